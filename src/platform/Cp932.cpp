@@ -1,0 +1,132 @@
+#include "platform/Cp932.h"
+
+#include <cerrno>
+#include <iconv.h>
+#include <stdexcept>
+
+namespace {
+
+// iconv descriptors are opened once per thread; conversion state is reset before every call.
+class Converter
+{
+public:
+    Converter(const char* to, const char* from) : cd_(iconv_open(to, from))
+    {
+        if (cd_ == reinterpret_cast<iconv_t>(-1))
+            throw std::runtime_error(std::string("iconv cannot convert from ") + from + " to " + to);
+    }
+    ~Converter() { iconv_close(cd_); }
+    Converter(const Converter&) = delete;
+    Converter& operator=(const Converter&) = delete;
+    iconv_t get() const
+    {
+        iconv(cd_, nullptr, nullptr, nullptr, nullptr);
+        return cd_;
+    }
+
+private:
+    iconv_t cd_;
+};
+
+bool isAscii(const char16_t* p, qsizetype n)
+{
+    for (qsizetype i = 0; i < n; ++i)
+        if (p[i] >= 0x80)
+            return false;
+    return true;
+}
+
+bool isAscii(std::string_view s)
+{
+    for (unsigned char c : s)
+        if (c >= 0x80)
+            return false;
+    return true;
+}
+
+} // namespace
+
+std::string ToCodePage(QStringView text)
+{
+    const auto* units = reinterpret_cast<const char16_t*>(text.utf16());
+    const qsizetype n = text.size();
+    std::string out;
+    if (isAscii(units, n)) {
+        out.resize(static_cast<size_t>(n));
+        for (qsizetype i = 0; i < n; ++i)
+            out[static_cast<size_t>(i)] = static_cast<char>(units[i]);
+        return out;
+    }
+    static thread_local Converter conv("CP932", "UTF-16LE");
+    iconv_t cd = conv.get();
+    out.resize(static_cast<size_t>(n) * 2 + 16);
+    char* in = reinterpret_cast<char*>(const_cast<char16_t*>(units));
+    size_t inLeft = static_cast<size_t>(n) * 2;
+    size_t used = 0;
+    while (inLeft > 0) {
+        char* dst = out.data() + used;
+        size_t outLeft = out.size() - used;
+        size_t r = iconv(cd, &in, &inLeft, &dst, &outLeft);
+        used = out.size() - outLeft;
+        if (r != static_cast<size_t>(-1))
+            break;
+        if (errno == E2BIG) {
+            out.resize(out.size() * 2);
+            continue;
+        }
+        // EILSEQ or EINVAL: one unrepresentable character (a surrogate pair counts as one).
+        if (used + 1 > out.size())
+            out.resize(out.size() * 2);
+        out[used++] = '?';
+        size_t skip = 2;
+        const auto unit = static_cast<char16_t>(static_cast<unsigned char>(in[0]) |
+                                                (static_cast<unsigned char>(inLeft > 1 ? in[1] : 0) << 8));
+        if (unit >= 0xD800 && unit <= 0xDBFF && inLeft >= 4) {
+            const auto next = static_cast<char16_t>(static_cast<unsigned char>(in[2]) |
+                                                    (static_cast<unsigned char>(in[3]) << 8));
+            if (next >= 0xDC00 && next <= 0xDFFF)
+                skip = 4;
+        }
+        if (skip > inLeft)
+            skip = inLeft;
+        in += skip;
+        inLeft -= skip;
+        iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    }
+    out.resize(used);
+    return out;
+}
+
+std::string ToCodePage(const QString& text)
+{
+    return ToCodePage(QStringView(text));
+}
+
+QString FromCodePage(std::string_view bytes)
+{
+    if (isAscii(bytes))
+        return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    static thread_local Converter conv("UTF-16LE", "CP932");
+    iconv_t cd = conv.get();
+    std::u16string out(bytes.size() + 8, u'\0');
+    char* in = const_cast<char*>(bytes.data());
+    size_t inLeft = bytes.size();
+    size_t usedBytes = 0;
+    const size_t cap = out.size() * 2;
+    while (inLeft > 0) {
+        char* dst = reinterpret_cast<char*>(out.data()) + usedBytes;
+        size_t outLeft = cap - usedBytes;
+        size_t r = iconv(cd, &in, &inLeft, &dst, &outLeft);
+        usedBytes = cap - outLeft;
+        if (r != static_cast<size_t>(-1))
+            break;
+        // Each CP932 byte yields at most one UTF-16 unit, so the buffer cannot run short;
+        // anything else is a byte that is not CP932 (or a lead byte cut off at the end).
+        out[usedBytes / 2] = u'?';
+        usedBytes += 2;
+        ++in;
+        --inLeft;
+        iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    }
+    return QString(reinterpret_cast<const QChar*>(out.data()), static_cast<qsizetype>(usedBytes / 2));
+}

@@ -1,0 +1,15 @@
+#pragma once
+// Conversion between UTF-16 text and the system code page, CP932 (Windows-31J).
+// Both directions never stop part-way: a character CP932 cannot hold becomes one "?", and a byte
+// sequence that is not CP932 becomes one "?" per offending byte.
+
+#include <QString>
+#include <string>
+#include <string_view>
+
+// UTF-16 text as CP932 bytes.
+std::string ToCodePage(const QString& text);
+std::string ToCodePage(QStringView text);
+
+// CP932 bytes as UTF-16 text.
+QString FromCodePage(std::string_view bytes);

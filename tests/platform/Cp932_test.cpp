@@ -1,0 +1,60 @@
+#include "platform/Cp932.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct CodecCase {
+    const char* name;
+    std::u16string text;
+    std::string bytes;
+};
+
+// Bytes written by hand from the Windows-31J code table.
+const CodecCase kRoundTrips[] = {
+    {"ascii", u"ABC,\"1\"", "ABC,\"1\""},
+    {"backslash stays a backslash", u"C:\\DATA", "C:\\DATA"},
+    {"kanji", u"設定", "\x90\xdd\x92\xe8"},
+    {"hiragana and katakana", u"あア", "\x82\xa0\x83\x41"},
+    {"half-width katakana", u"ｱ", "\xb1"},
+    {"full-width tilde", u"\uFF5E", "\x81\x60"},
+    {"wave dash of CP932 is the full-width tilde", u"～", "\x81\x60"},
+    {"ideographic space", u"\u3000", "\x81\x40"},
+    {"NEC special", u"①", "\x87\x40"},
+    {"empty", u"", ""},
+};
+
+TEST(Cp932, RoundTripsByHandWrittenBytes)
+{
+    for (const auto& c : kRoundTrips) {
+        const QString text = QString::fromUtf16(c.text.data(), static_cast<qsizetype>(c.text.size()));
+        EXPECT_EQ(ToCodePage(text), c.bytes) << c.name;
+        EXPECT_EQ(FromCodePage(c.bytes), text) << c.name;
+    }
+}
+
+TEST(Cp932, UnrepresentableCharactersBecomeOneQuestionMarkEach)
+{
+    // U+00E9 and U+1F600 (a surrogate pair) have no CP932 form; a lone surrogate neither.
+    const QString text = QStringLiteral("a\u00e9b") + QString::fromUcs4(U"\U0001F600") + QStringLiteral("c") +
+                         QChar(0xD800) + QStringLiteral("設");
+    EXPECT_EQ(ToCodePage(text), std::string("a?b?c?\x90\xdd"));
+}
+
+TEST(Cp932, InvalidBytesBecomeQuestionMarksAndDecodingGoesOn)
+{
+    // 0xA0 is not a CP932 character; 0x82 at the very end is a lead byte without its trail.
+    EXPECT_EQ(FromCodePage(std::string("a\xa0" "b\x82\xa0\x82")), QStringLiteral("a?bあ?"));
+}
+
+TEST(Cp932, LongTextIsConvertedWhole)
+{
+    QString text;
+    for (int i = 0; i < 100000; ++i)
+        text += QStringLiteral("顧客");
+    const std::string bytes = ToCodePage(text);
+    ASSERT_EQ(bytes.size(), 400000u);
+    EXPECT_EQ(FromCodePage(bytes), text);
+}
+
+} // namespace
