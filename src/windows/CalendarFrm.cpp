@@ -1,0 +1,72 @@
+#include "windows/CalendarFrm.h"
+
+#include "windows/FormFonts.h"
+
+#include <QCalendarWidget>
+#include <QDate>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <cstdio>
+
+TCalendarForm* CalendarForm = nullptr;
+
+namespace {
+
+// "yyyy/mm/dd" without the locale: the separator is always "/", as on the users' Japanese systems.
+QString FormatCalendarDate(const QDate& date)
+{
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%04d/%02d/%02d", date.year(), date.month(), date.day());
+    return QString::fromLatin1(buf);
+}
+
+} // namespace
+
+TCalendarForm::TCalendarForm(QWidget* owner) : QDialog(owner)
+{
+    setWindowTitle(QStringLiteral("日付の設定"));
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setFont(PGothicFont());
+
+    MonthCalendar = new QCalendarWidget(this);
+    MonthCalendar->setGridVisible(false);
+    MonthCalendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+
+    OKBtn = new QPushButton(QStringLiteral("OK"), this);
+    OKBtn->setAutoDefault(false);
+    CancelBtn = new QPushButton(QStringLiteral("ｷｬﾝｾﾙ"), this);
+    CancelBtn->setAutoDefault(false);
+    connect(OKBtn, &QPushButton::clicked, this, &TCalendarForm::OKBtnClick);
+    // The cancel button: Escape reaches QDialog::reject, which is what this button does as well.
+    connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
+
+    auto* bottom = new QHBoxLayout;
+    bottom->addStretch();
+    bottom->addWidget(OKBtn);
+    bottom->addWidget(CancelBtn);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 4);
+    layout->addWidget(MonthCalendar, 1);
+    layout->addLayout(bottom);
+
+    // The designed client area. The original shrinks the form on systems whose own month calendar
+    // is smaller (Windows 10 and later); Qt's calendar needs the designed area on every system.
+    resize(244, 236);
+    FormCreate();
+}
+
+void TCalendarForm::FormCreate()
+{
+    // The start-up date; it is not refreshed later, and a date chosen earlier stays selected.
+    MonthCalendar->setSelectedDate(QDate::currentDate());
+}
+
+void TCalendarForm::OKBtnClick()
+{
+    if (TargetControl)
+        TargetControl->setText(FormatCalendarDate(MonthCalendar->selectedDate()));
+    close();
+}

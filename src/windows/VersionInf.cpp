@@ -1,0 +1,89 @@
+#include "windows/VersionInf.h"
+
+#include "windows/FormFonts.h"
+#include "windows/MakerPages.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TAboutBox* AboutBox = nullptr;
+
+void TLinkLabel::mouseReleaseEvent(QMouseEvent* event)
+{
+    QLabel::mouseReleaseEvent(event);
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        emit clicked();
+}
+
+namespace {
+
+TLinkLabel* MakeLinkLabel(const QString& url, const QString& hint, QWidget* parent)
+{
+    auto* label = new TLinkLabel(url, parent);
+    QFont font = FormFont(QStringLiteral("Arial"), 13);
+    font.setUnderline(true);
+    label->setFont(font);
+    QPalette blue = label->palette();
+    blue.setColor(QPalette::WindowText, QColor(0x00, 0x00, 0xFF));
+    label->setPalette(blue);
+    label->setCursor(Qt::PointingHandCursor);
+    label->setToolTip(hint);
+    return label;
+}
+
+} // namespace
+
+TAboutBox::TAboutBox(QWidget* mainWindow) : QDialog(mainWindow)
+{
+    setWindowTitle(QStringLiteral("バージョン情報"));
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setFont(PGothicFont());
+
+    auto* panel = new QWidget(this);
+    panel->setAutoFillBackground(true);
+    QPalette white = panel->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    panel->setPalette(white);
+
+    // The program's emblem: the application's icon where one is installed.
+    ProgramIcon = new QLabel(panel);
+    ProgramIcon->setAlignment(Qt::AlignCenter);
+    const QIcon icon = QApplication::windowIcon();
+    if (!icon.isNull())
+        ProgramIcon->setPixmap(icon.pixmap(32, 32));
+
+    Label1 = new QLabel(QStringLiteral("Tallyhold フリー版1.29"), panel);
+    Label1->setFont(FormFont(QStringLiteral("ＭＳ 明朝"), 19, true));
+    Label4 = new QLabel(QStringLiteral("Copyright (C) Vellcrest"), panel);
+    Label2 = new QLabel(QStringLiteral("All rights reserved."), panel);
+    Label8 = new QLabel(QStringLiteral("Vellcrestホームページ"), panel);
+    Label9 = MakeLinkLabel(VellcrestHomeUrl(), QStringLiteral("クリックするとVellcrestのホームページを表示します"), panel);
+    Label10 = new QLabel(QStringLiteral("Tallyhold フリー版 紹介ページ"), panel);
+    Label11 = MakeLinkLabel(TallyholdPageUrl(),
+                            QStringLiteral("クリックするとTallyhold フリー版 紹介ページを表示します"), panel);
+
+    auto* panelLayout = new QVBoxLayout(panel);
+    panelLayout->setSpacing(2);
+    panelLayout->addWidget(ProgramIcon);
+    panelLayout->addWidget(Label1, 0, Qt::AlignHCenter);
+    panelLayout->addWidget(Label4, 0, Qt::AlignHCenter);
+    panelLayout->addWidget(Label2, 0, Qt::AlignHCenter);
+    panelLayout->addSpacing(6);
+    panelLayout->addWidget(Label8);
+    panelLayout->addWidget(Label9);
+    panelLayout->addWidget(Label10);
+    panelLayout->addWidget(Label11);
+    panelLayout->addStretch();
+
+    OKButton = new QPushButton(QStringLiteral("OK"), this);
+    OKButton->setDefault(true);
+    connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(8, 8, 8, 8);
+    layout->addWidget(panel, 1);
+    layout->addWidget(OKButton, 0, Qt::AlignHCenter);
+    resize(348, 227);
+}

@@ -1,0 +1,89 @@
+#include "windows/CalendarFrm.h"
+#include "windows/ImageFrm.h"
+#include "windows/MapViewFrm.h"
+#include "windows/VersionInf.h"
+
+#include <QCalendarWidget>
+#include <QDate>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(CalendarForm, OkWritesTheChosenDateAndCancelLeavesTheTarget)
+{
+    TCalendarForm form;
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("日付の設定"));
+    EXPECT_EQ(form.MonthCalendar->selectedDate(), QDate::currentDate());
+
+    QLineEdit target;
+    target.setText(QStringLiteral("before"));
+    form.TargetControl = &target;
+
+    form.MonthCalendar->setSelectedDate(QDate(2024, 3, 5));
+    form.CancelBtn->click();
+    EXPECT_EQ(target.text(), QStringLiteral("before"));
+
+    form.OKBtn->click();
+    EXPECT_EQ(target.text(), QStringLiteral("2024/03/05"));
+
+    // A date chosen earlier stays selected for the next showing; years keep four digits.
+    form.MonthCalendar->setSelectedDate(QDate(987, 12, 31));
+    form.OKBtn->click();
+    EXPECT_EQ(target.text(), QStringLiteral("0987/12/31"));
+    EXPECT_EQ(form.MonthCalendar->selectedDate(), QDate(987, 12, 31));
+}
+
+TEST(ImageForm, ShowsThePictureAtItsOwnSize)
+{
+    TImageForm form;
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("画像表示"));
+    QPixmap picture(800, 600);
+    picture.fill(Qt::red);
+    form.Image->setPixmap(picture);
+    form.show();
+    EXPECT_EQ(form.size(), QSize(800, 600));
+    EXPECT_EQ(form.Image->size(), QSize(800, 600));
+    form.hide();
+
+    // A smaller picture shrinks the viewer at the next showing.
+    QPixmap small(120, 90);
+    small.fill(Qt::blue);
+    form.Image->setPixmap(small);
+    form.show();
+    EXPECT_EQ(form.size(), QSize(120, 90));
+}
+
+TEST(MapViewForm, PlaceAddressIsPercentEncodedUtf8)
+{
+    EXPECT_EQ(MapPlaceUrl(QStringLiteral("東京都 千代田区1-1")),
+              QByteArrayLiteral("https://www.google.com/maps/place/"
+                                "%E6%9D%B1%E4%BA%AC%E9%83%BD%20%E5%8D%83%E4%BB%A3%E7%94%B0%E5%8C%BA1-1"));
+    // Characters that would change the URL's meaning are encoded.
+    EXPECT_EQ(MapPlaceUrl(QStringLiteral("a/b?c#d&e%")),
+              QByteArrayLiteral("https://www.google.com/maps/place/a%2Fb%3Fc%23d%26e%25"));
+    EXPECT_EQ(MapPlaceUrl(QString()), QByteArrayLiteral("https://www.google.com/maps/place/"));
+
+    TMapViewForm form;
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("地図表示"));
+    EXPECT_TRUE(form.windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_TRUE(form.ProcessPanel->isHidden());
+}
+
+TEST(AboutBox, ShowsTheVersionAndTheTwoLinks)
+{
+    TAboutBox box;
+    EXPECT_EQ(box.windowTitle(), QStringLiteral("バージョン情報"));
+    EXPECT_EQ(box.Label1->text(), QStringLiteral("Tallyhold フリー版1.29"));
+    EXPECT_EQ(box.Label8->text(), QStringLiteral("Vellcrestホームページ"));
+    EXPECT_EQ(box.Label10->text(), QStringLiteral("Tallyhold フリー版 紹介ページ"));
+    EXPECT_TRUE(box.Label11->text().endsWith(QStringLiteral("/Tallyhold_free/")));
+    EXPECT_EQ(box.Label9->toolTip(), QStringLiteral("クリックするとVellcrestのホームページを表示します"));
+    EXPECT_EQ(box.Label11->toolTip(), QStringLiteral("クリックするとTallyhold フリー版 紹介ページを表示します"));
+    EXPECT_TRUE(box.OKButton->isDefault());
+}
+
+} // namespace
