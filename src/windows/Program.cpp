@@ -1,9 +1,16 @@
 #include "windows/Program.h"
 
+#include "windows/CalendarFrm.h"
+#include "windows/ImageFrm.h"
+#include "windows/MainFrm.h"
+#include "windows/MapViewFrm.h"
+#include "windows/VersionInf.h"
+
 #include <QApplication>
 #include <QLibraryInfo>
-#include <QMainWindow>
 #include <QTranslator>
+
+#include <memory>
 
 int RunProgram(int argc, char** argv)
 {
@@ -13,8 +20,24 @@ int RunProgram(int argc, char** argv)
     if (qtTranslator.load(QStringLiteral("qtbase_ja"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(&qtTranslator);
 
-    QMainWindow mainWindow;
-    mainWindow.setWindowTitle(QStringLiteral("Tallyhold フリー版"));
-    mainWindow.show();
-    return app.exec();
+    // Every window is created once, in this order, and lives until the end of the program; the
+    // dialogs belong to the main window, which destroys them with itself.
+    auto mainForm = std::make_unique<TMainForm>();
+    MainForm = mainForm.get();
+    CalendarForm = new TCalendarForm(MainForm);
+    ImageForm = new TImageForm(MainForm);
+    MapViewForm = new TMapViewForm(MainForm);
+    AboutBox = new TAboutBox(MainForm);
+
+    MainForm->show();
+    const int result = app.exec();
+    (void)result;
+
+    mainForm.reset();
+    MainForm = nullptr;
+    CalendarForm = nullptr;
+    ImageForm = nullptr;
+    MapViewForm = nullptr;
+    AboutBox = nullptr;
+    return 0;
 }

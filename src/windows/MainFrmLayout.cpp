@@ -1,0 +1,367 @@
+// The main window's layout, built from its form resource: top panel with the command buttons and
+// the quick search, the grid's place with the "not found" warning behind it, the status bar and the
+// menus. Commands that are not built yet stay present and disabled.
+#include "windows/MainFrm.h"
+
+#include "windows/FormFonts.h"
+#include "windows/StatusPanels.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QStatusTipEvent>
+#include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+TMainForm* MainForm = nullptr;
+
+namespace {
+
+const QColor kLabelColour(0x87, 0x9F, 0xBE); // $BE9F87 of the form resource
+const QColor kRed(0xFF, 0x00, 0x00);
+const QColor kBlue(0x00, 0x00, 0xFF);
+const QColor kGreen(0x00, 0x80, 0x00);
+
+QToolButton* MakeCommandButton(const QString& caption, const QColor* colour, QStyle::StandardPixmap picture,
+                               QWidget* parent)
+{
+    auto* button = new QToolButton(parent);
+    button->setText(caption);
+    button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    button->setIcon(parent->style()->standardIcon(picture));
+    button->setIconSize(QSize(24, 24));
+    button->setFixedSize(60, 48);
+    button->setAutoRaise(false);
+    if (colour) {
+        QPalette pal = button->palette();
+        pal.setColor(QPalette::ButtonText, *colour);
+        button->setPalette(pal);
+    }
+    button->setEnabled(false); // until its command is built
+    return button;
+}
+
+QToolButton* MakeFontSizeButton(const QString& caption, QWidget* parent)
+{
+    auto* button = new QToolButton(parent);
+    button->setText(caption);
+    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    button->setFixedSize(90, 24);
+    // They take no focus by Tab; a click still takes it, so a field's exit handling runs first.
+    button->setFocusPolicy(Qt::ClickFocus);
+    button->setEnabled(false);
+    return button;
+}
+
+QFrame* MakeSeparator(QWidget* parent)
+{
+    auto* line = new QFrame(parent);
+    line->setFrameShape(QFrame::VLine);
+    line->setFrameShadow(QFrame::Sunken);
+    return line;
+}
+
+QLabel* MakeSearchLabel(const QString& text, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    QPalette pal = label->palette();
+    pal.setColor(QPalette::WindowText, kLabelColour);
+    label->setPalette(pal);
+    return label;
+}
+
+QAction* AddItem(QMenu* menu, const QString& caption, const QKeySequence& shortcut = {})
+{
+    QAction* action = menu->addAction(caption);
+    if (!shortcut.isEmpty())
+        action->setShortcut(shortcut);
+    action->setEnabled(false); // until its command is built
+    return action;
+}
+
+} // namespace
+
+TMainForm::TMainForm(QWidget* owner) : QMainWindow(owner)
+{
+    setWindowTitle(QStringLiteral("Tallyhold フリー版"));
+    // Minimise and close boxes, no maximise box.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    setFont(PGothicFont());
+
+    auto* central = new QWidget(this);
+    auto* layout = new QVBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    setCentralWidget(central);
+
+    BuildTopPanel();
+    BuildClientArea();
+    layout->addWidget(TopPanel);
+    layout->addWidget(GridPanel, 1);
+    BuildStatusBar();
+    BuildMainMenu();
+    BuildPopupMenu();
+    resize(1217, 581);
+}
+
+TMainForm::~TMainForm() = default;
+
+void TMainForm::BuildTopPanel()
+{
+    TopPanel = new QWidget(this);
+    TopPanel->setFixedHeight(67);
+    TopPanel->setAutoFillBackground(true);
+    QPalette white = TopPanel->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    TopPanel->setPalette(white);
+
+    const QColor black(Qt::black);
+    LookStocBtn = MakeCommandButton(QStringLiteral("顧客参照"), &black, QStyle::SP_FileDialogContentsView, TopPanel);
+    CustomerDeleteBtn = MakeCommandButton(QStringLiteral("顧客削除"), &kRed, QStyle::SP_TrashIcon, TopPanel);
+    WarehousingBtn = MakeCommandButton(QStringLiteral("顧客追加"), &kRed, QStyle::SP_FileIcon, TopPanel);
+    CustomerChangeBtn = MakeCommandButton(QStringLiteral("顧客変更"), &kRed, QStyle::SP_FileDialogDetailedView,
+                                          TopPanel);
+    MailBtn = MakeCommandButton(QStringLiteral("メール作成"), &kBlue, QStyle::SP_DialogApplyButton, TopPanel);
+    CustomerSortBtn = MakeCommandButton(QStringLiteral("ソート設定"), nullptr, QStyle::SP_ArrowDown, TopPanel);
+    SaveBtn = MakeCommandButton(QStringLiteral("保存"), nullptr, QStyle::SP_DialogSaveButton, TopPanel);
+    BuildQuickSearch();
+    DispUpBtn = MakeFontSizeButton(QStringLiteral("大きく表示"), TopPanel);
+    DispDownBtn = MakeFontSizeButton(QStringLiteral("小さく表示"), TopPanel);
+    EndSysBtn = MakeCommandButton(QStringLiteral("終了"), nullptr, QStyle::SP_DialogCloseButton, TopPanel);
+    EndSysBtn->setEnabled(true);
+    connect(EndSysBtn, &QToolButton::clicked, this, &TMainForm::EndSysBtnClick);
+
+    auto* fontButtons = new QVBoxLayout;
+    fontButtons->setSpacing(2);
+    fontButtons->addWidget(DispUpBtn);
+    fontButtons->addWidget(DispDownBtn);
+
+    auto* row = new QHBoxLayout(TopPanel);
+    row->setContentsMargins(4, 2, 4, 2);
+    row->setSpacing(2);
+    row->addWidget(LookStocBtn);
+    row->addWidget(MakeSeparator(TopPanel));
+    row->addWidget(CustomerDeleteBtn);
+    row->addWidget(WarehousingBtn);
+    row->addWidget(CustomerChangeBtn);
+    row->addWidget(MakeSeparator(TopPanel));
+    row->addWidget(MailBtn);
+    row->addWidget(MakeSeparator(TopPanel));
+    row->addWidget(CustomerSortBtn);
+    row->addWidget(SaveBtn);
+    row->addWidget(MakeSeparator(TopPanel));
+    row->addWidget(QuickSearchGroup);
+    row->addWidget(MakeSeparator(TopPanel));
+    row->addLayout(fontButtons);
+    row->addWidget(MakeSeparator(TopPanel));
+    row->addWidget(EndSysBtn);
+    row->addStretch(1);
+}
+
+void TMainForm::BuildQuickSearch()
+{
+    QuickSearchGroup = new QGroupBox(QStringLiteral("クイック検索"), TopPanel);
+
+    CustomerNumberUEdit = new QLineEdit(QuickSearchGroup);
+    CustomerNumberUEdit->setMaxLength(4);
+    CustomerNumberUEdit->setFixedWidth(48);
+    CustomerNumberLEdit = new QLineEdit(QuickSearchGroup);
+    CustomerNumberLEdit->setMaxLength(4);
+    CustomerNumberLEdit->setFixedWidth(48);
+    BranchTurnEdit = new QLineEdit(QuickSearchGroup);
+    BranchTurnEdit->setMaxLength(3);
+    BranchTurnEdit->setFixedWidth(36);
+    for (QLineEdit* edit : {CustomerNumberUEdit, CustomerNumberLEdit, BranchTurnEdit}) {
+        edit->setAttribute(Qt::WA_InputMethodEnabled, false);
+        edit->setInputMethodHints(Qt::ImhPreferLatin | Qt::ImhNoPredictiveText);
+    }
+    NameEdit = new QLineEdit(QuickSearchGroup);
+    NameEdit->setMaxLength(128);
+    NameEdit->setFixedWidth(160);
+
+    QLabel* branchDash = MakeSearchLabel(QStringLiteral("－"), QuickSearchGroup);
+    branchDash->hide();
+    BranchTurnEdit->hide();
+
+    auto* row = new QHBoxLayout(QuickSearchGroup);
+    row->setContentsMargins(6, 2, 6, 4);
+    row->setSpacing(3);
+    row->addWidget(MakeSearchLabel(QStringLiteral("顧客番号"), QuickSearchGroup));
+    row->addWidget(CustomerNumberUEdit);
+    row->addWidget(MakeSearchLabel(QStringLiteral("－"), QuickSearchGroup));
+    row->addWidget(CustomerNumberLEdit);
+    row->addWidget(branchDash);
+    row->addWidget(BranchTurnEdit);
+    row->addSpacing(8);
+    row->addWidget(MakeSearchLabel(QStringLiteral("お名前"), QuickSearchGroup));
+    row->addWidget(NameEdit);
+
+    setTabOrder(CustomerNumberUEdit, CustomerNumberLEdit);
+    setTabOrder(CustomerNumberLEdit, BranchTurnEdit);
+    setTabOrder(BranchTurnEdit, NameEdit);
+}
+
+void TMainForm::BuildClientArea()
+{
+    GridPanel = new QWidget(this);
+    GridPanel->setAutoFillBackground(true);
+    QPalette white = GridPanel->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    GridPanel->setPalette(white);
+
+    // The warning lies behind the grid and is seen only while the grid is hidden.
+    auto* warning = new QWidget(GridPanel);
+    NotFoundIcon = new QLabel(warning);
+    NotFoundIcon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(32, 32));
+    NotFoundIcon->setFixedSize(32, 32);
+    NotFoundLabel = new QLabel(QStringLiteral("表示対象となる顧客情報は存在しません"), warning);
+    QFont bold = NotFoundLabel->font();
+    bold.setBold(true);
+    NotFoundLabel->setFont(bold);
+    auto* warningRow = new QHBoxLayout(warning);
+    warningRow->setContentsMargins(8, 8, 8, 8);
+    warningRow->addWidget(NotFoundIcon);
+    warningRow->addWidget(NotFoundLabel);
+
+    // 4-pixel white strips above and below the grid, a 4-pixel grey strip on its right.
+    auto* greyStrip = new QWidget(GridPanel);
+    greyStrip->setFixedWidth(4);
+    greyStrip->setAutoFillBackground(true);
+    QPalette grey = greyStrip->palette();
+    grey.setColor(QPalette::Window, QColor(0xD9, 0xD9, 0xD9));
+    greyStrip->setPalette(grey);
+
+    GridLayout = new QGridLayout(GridPanel);
+    GridLayout->setContentsMargins(0, 4, 0, 4);
+    GridLayout->setSpacing(0);
+    GridLayout->addWidget(warning, 0, 0, Qt::AlignLeft | Qt::AlignTop);
+    GridLayout->addWidget(greyStrip, 0, 1);
+    GridLayout->setColumnStretch(0, 1);
+}
+
+void TMainForm::BuildStatusBar()
+{
+    StatusBar = new TStatusPanels(this);
+    StatusBar->setFont(FormFont(QStringLiteral("MS UI Gothic"), 11));
+    QPalette pal = StatusBar->palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    pal.setColor(QPalette::WindowText, QColor(0x00, 0x00, 0x80));
+    StatusBar->setPalette(pal);
+    StatusBar->Panels = {
+        {5, QString(), false},
+        {70, QStringLiteral("F1:ヘルプ"), true},
+        {70, QStringLiteral("F2:顧客参照"), true},
+        {70, QStringLiteral("F3:顧客追加"), true},
+        {70, QStringLiteral("F4:顧客変更"), true},
+        {70, QStringLiteral("F5:顧客削除"), true},
+        {70, QStringLiteral("F6:メール作成"), true},
+        {70, QString(), true},
+        {50, QString(), false},
+    };
+    StatusBar->OnDrawPanel = [this](QPainter& painter, int panel, const QRect& rect) {
+        StatusBarDrawPanel(painter, panel, rect);
+    };
+    auto* central = centralWidget();
+    static_cast<QVBoxLayout*>(central->layout())->addWidget(StatusBar);
+}
+
+void TMainForm::StatusBarDrawPanel(QPainter& painter, int panel, const QRect& rect)
+{
+    if (panel < 0 || panel >= static_cast<int>(StatusBar->Panels.size()))
+        return;
+    painter.fillRect(rect, StatusBar->palette().color(QPalette::Window));
+    QColor colour(Qt::black);
+    if (panel >= 3 && panel <= 5)
+        colour = kRed;
+    else if (panel == 6 || panel == 7)
+        colour = kBlue;
+    else if (panel == 2)
+        colour = kGreen;
+    painter.setPen(colour);
+    painter.setFont(StatusBar->font());
+    const QFontMetrics metrics(StatusBar->font());
+    painter.drawText(rect.left() + 4, rect.top() + 2 + metrics.ascent(),
+                     StatusBar->Panels[static_cast<size_t>(panel)].Text);
+}
+
+void TMainForm::BuildMainMenu()
+{
+    QMenuBar* bar = menuBar();
+    F1 = bar->addMenu(QStringLiteral("ファイル(&F)"));
+    SaveMenu = AddItem(F1, QStringLiteral("保存(&S)"), QKeySequence(Qt::CTRL | Qt::Key_S));
+    F1->addSeparator();
+    CSVMenu = AddItem(F1, QStringLiteral("顧客データCSV出力(&C)"));
+    F1->addSeparator();
+    MailMenu = AddItem(F1, QStringLiteral("メール作成(&M)"));
+    F1->addSeparator();
+    CustomerListPrintMenu = AddItem(F1, QStringLiteral("顧客一覧表印刷(&P)"));
+    F1->addSeparator();
+    CustomerListPDFMenu = AddItem(F1, QStringLiteral("顧客一覧表PDF出力(&D)"));
+    F1->addSeparator();
+    EndMenu = AddItem(F1, QStringLiteral("システム終了(&X)"));
+    EndMenu->setEnabled(true);
+    connect(EndMenu, &QAction::triggered, this, &TMainForm::EndSysBtnClick);
+    F1->addSeparator();
+    DataCovertMenu = AddItem(F1, QStringLiteral("データコンバート"));
+    DataCovertMenu->setVisible(false);
+
+    E1 = bar->addMenu(QStringLiteral("顧客管理(&E)"));
+    LookCustomerMainMenu = AddItem(E1, QStringLiteral("顧客参照(&R)"), QKeySequence(Qt::Key_F2));
+    E1->addSeparator();
+    WarehousingMainMenu = AddItem(E1, QStringLiteral("顧客追加(&W)"), QKeySequence(Qt::Key_F3));
+    CustomerChangeMainMenu = AddItem(E1, QStringLiteral("顧客情報変更(&C)"), QKeySequence(Qt::Key_F4));
+    DeleteCustomerMainMenu = AddItem(E1, QStringLiteral("顧客情報削除(&D)"), QKeySequence(Qt::Key_F5));
+
+    ToolMenu = bar->addMenu(QStringLiteral("ツール(&T)"));
+    MailTemplateMenu = AddItem(ToolMenu, QStringLiteral("メールテンプレートの編集(&T)"));
+    MakeMailMainMenu = AddItem(ToolMenu, QStringLiteral("メールの作成(&M)"));
+    ToolMenu->addSeparator();
+    MakeLetterMenu = AddItem(ToolMenu, QStringLiteral("はがきの宛名印刷(&L)"));
+    ToolMenu->addSeparator();
+    CompanyMenu = AddItem(ToolMenu, QStringLiteral("自社情報の設定(&C)"));
+
+    H1 = bar->addMenu(QStringLiteral("ヘルプ(&H)"));
+    HelpMenu = AddItem(H1, QStringLiteral("Tallyhold フリー版 ヘルプ(&H)"), QKeySequence(Qt::Key_F1));
+    H1->addSeparator();
+    VellcrestMenu = AddItem(H1, QStringLiteral("Vellcrestホームページ(&S)"));
+    TallyholdMenu = AddItem(H1, QStringLiteral("Tallyhold フリー版 サポートページ(&P)"));
+    ProductInfoMenu = AddItem(H1, QStringLiteral("ソフトウェア更新情報の確認(&V)"));
+    AskMenu = AddItem(H1, QStringLiteral("Vellcrestへお問合せ(&Q)"));
+    H1->addSeparator();
+    AboutTallyholdMenu = AddItem(H1, QStringLiteral("Tallyhold フリー版  について(&A)"));
+}
+
+void TMainForm::BuildPopupMenu()
+{
+    PopupMenu = new QMenu(this);
+    LookCustomerMenu = AddItem(PopupMenu, QStringLiteral("顧客参照(&R)"));
+    WarehousingMenu = AddItem(PopupMenu, QStringLiteral("顧客追加(&W)"));
+    CustomerChangeMenu = AddItem(PopupMenu, QStringLiteral("顧客変更(&H)"));
+    DeleteCustomerMenu = AddItem(PopupMenu, QStringLiteral("顧客削除(&D)"));
+    PopupMenu->addSeparator();
+    MakeMailMenu = AddItem(PopupMenu, QStringLiteral("メール作成(&S)"));
+    PopupMenu->addSeparator();
+    MakeLetterPopMenu = AddItem(PopupMenu, QStringLiteral("はがきの宛名印刷"));
+    PopupMenu->addSeparator();
+    CustomerGridCopyMenu = AddItem(PopupMenu, QStringLiteral("顧客一覧表をコピー(&C)"));
+}
+
+bool TMainForm::event(QEvent* e)
+{
+    // AutoHint: a menu item's status tip goes to the status bar.
+    if (e->type() == QEvent::StatusTip) {
+        StatusBar->SetHint(static_cast<QStatusTipEvent*>(e)->tip());
+        return true;
+    }
+    return QMainWindow::event(e);
+}
