@@ -1,0 +1,238 @@
+#include "platform/IniFile.h"
+
+#include "platform/Cp932.h"
+#include "platform/TextFile.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unistd.h>
+
+namespace {
+
+bool isBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r';
+}
+
+std::string_view trimBlanks(std::string_view s)
+{
+    while (!s.empty() && isBlank(s.front()))
+        s.remove_prefix(1);
+    while (!s.empty() && isBlank(s.back()))
+        s.remove_suffix(1);
+    return s;
+}
+
+bool isLeadByte(unsigned char c)
+{
+    return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
+}
+
+// The "]" that closes a section name; the second byte of a CP932 character can be 0x5D, which is not it.
+size_t findSectionEnd(std::string_view t)
+{
+    for (size_t i = 1; i < t.size(); ++i) {
+        if (isLeadByte(static_cast<unsigned char>(t[i])))
+            ++i;
+        else if (t[i] == ']')
+            return i;
+    }
+    return std::string_view::npos;
+}
+
+// One line of the file: its bytes without the LF (a CR before it stays, so untouched lines are
+// written back exactly).
+struct Line {
+    std::string_view raw;
+    enum Kind { Other, Section, Key } kind = Other;
+    QString name; // section or key name, decoded
+    std::string_view value;
+};
+
+Line classify(std::string_view raw)
+{
+    Line line;
+    line.raw = raw;
+    const std::string_view t = trimBlanks(raw);
+    if (t.empty() || t.front() == ';')
+        return line;
+    if (t.front() == '[') {
+        const auto close = findSectionEnd(t);
+        if (close != std::string_view::npos) {
+            line.kind = Line::Section;
+            line.name = FromCodePage(trimBlanks(t.substr(1, close - 1)));
+        }
+        return line;
+    }
+    const auto eq = t.find('=');
+    if (eq == std::string_view::npos)
+        return line;
+    line.kind = Line::Key;
+    line.name = FromCodePage(trimBlanks(t.substr(0, eq)));
+    line.value = trimBlanks(t.substr(eq + 1));
+    return line;
+}
+
+std::vector<Line> splitLines(const std::string& bytes)
+{
+    std::vector<Line> lines;
+    size_t start = 0;
+    while (start < bytes.size()) {
+        const auto lf = bytes.find('\n', start);
+        const size_t end = lf == std::string::npos ? bytes.size() : lf;
+        lines.push_back(classify(std::string_view(bytes).substr(start, end - start)));
+        start = end + 1;
+    }
+    return lines;
+}
+
+bool sameName(const QString& a, const QString& b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+// Index range [begin, end) of the lines belonging to the first section with this name (begin is the
+// section line itself), if present.
+std::optional<std::pair<size_t, size_t>> findSection(const std::vector<Line>& lines, const QString& section)
+{
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i].kind != Line::Section || !sameName(lines[i].name, section))
+            continue;
+        size_t j = i + 1;
+        while (j < lines.size() && lines[j].kind != Line::Section)
+            ++j;
+        return std::make_pair(i, j);
+    }
+    return std::nullopt;
+}
+
+std::optional<size_t> findKey(const std::vector<Line>& lines, std::pair<size_t, size_t> range, const QString& key)
+{
+    for (size_t i = range.first + 1; i < range.second; ++i)
+        if (lines[i].kind == Line::Key && sameName(lines[i].name, key))
+            return i;
+    return std::nullopt;
+}
+
+std::string_view unquote(std::string_view v)
+{
+    if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
+        return v.substr(1, v.size() - 2);
+    return v;
+}
+
+QString errnoText(const QString& path, int err)
+{
+    return QStringLiteral("[") + path + QStringLiteral("]: ") + QString::fromLocal8Bit(std::strerror(err));
+}
+
+} // namespace
+
+IniFileError::IniFileError(const QString& message) : std::runtime_error(message.toStdString()) {}
+
+QString IniFileError::Message() const
+{
+    return QString::fromUtf8(what());
+}
+
+IniFile::IniFile(QString path) : path_(std::move(path)) {}
+
+QString IniFile::ReadString(const QString& section, const QString& key, const QString& defaultValue) const
+{
+    std::string bytes;
+    if (!ReadFileBytes(path_, bytes))
+        return defaultValue;
+    const auto lines = splitLines(bytes);
+    const auto range = findSection(lines, section);
+    if (!range)
+        return defaultValue;
+    const auto at = findKey(lines, *range, key);
+    if (!at)
+        return defaultValue;
+    return FromCodePage(unquote(lines[*at].value));
+}
+
+void IniFile::WriteString(const QString& section, const QString& key, const QString& value)
+{
+    QString error;
+    if (!WriteStrings(section, {{key, value}}, &error))
+        throw IniFileError(error);
+}
+
+bool IniFile::WriteStrings(const QString& section, const std::vector<std::pair<QString, QString>>& values,
+                           QString* error)
+{
+    const QByteArray native = QFile::encodeName(path_);
+    std::string bytes;
+    if (QFileInfo::exists(path_)) {
+        // Replacing by rename would get round a file the user made read-only; the profile functions
+        // refuse to write such a file, and so do we.
+        if (::access(native.constData(), W_OK) != 0) {
+            const int err = errno;
+            if (error)
+                *error = QStringLiteral("cannot write the settings file ") + errnoText(path_, err);
+            return false;
+        }
+        if (!ReadFileBytes(path_, bytes, error))
+            return false;
+    }
+
+    std::vector<std::string> out;
+    {
+        const auto lines = splitLines(bytes);
+        out.reserve(lines.size() + values.size() + 1);
+        for (const auto& l : lines)
+            out.emplace_back(l.raw);
+        // A last line without a line end gets one before anything follows it.
+        if (!bytes.empty() && bytes.back() != '\n' && out.back().back() != '\r')
+            out.back().push_back('\r');
+    }
+    // Lines keep their CR (if any) and are written with an LF after each, so untouched lines come back
+    // byte for byte, and the lines we write end in CR LF.
+    const auto keyLine = [](const QString& k, const QString& v) {
+        return ToCodePage(k) + '=' + ToCodePage(v) + '\r';
+    };
+    for (const auto& [key, value] : values) {
+        // Classify afresh: earlier keys of this call may have added lines.
+        std::vector<Line> lines;
+        lines.reserve(out.size());
+        for (const auto& s : out)
+            lines.push_back(classify(s));
+        const auto range = findSection(lines, section);
+        if (!range) {
+            out.push_back('[' + ToCodePage(section) + "]\r");
+            out.push_back(keyLine(key, value));
+            continue;
+        }
+        if (const auto at = findKey(lines, *range, key)) {
+            out[*at] = keyLine(key, value);
+            continue;
+        }
+        // After the section's last non-blank line, so blank lines before the next section stay there.
+        size_t insertAt = range->first + 1;
+        for (size_t i = range->first + 1; i < range->second; ++i)
+            if (!trimBlanks(lines[i].raw).empty())
+                insertAt = i + 1;
+        out.insert(out.begin() + static_cast<std::ptrdiff_t>(insertAt), keyLine(key, value));
+    }
+
+    std::string text;
+    text.reserve(bytes.size() + 64 * values.size());
+    for (const auto& line : out) {
+        text += line;
+        text += '\n';
+    }
+    QString why;
+    if (!WriteFileAtomically(path_, text, &why)) {
+        if (error)
+            *error = QStringLiteral("cannot write the settings file [") + path_ + QStringLiteral("]: ") + why;
+        return false;
+    }
+    return true;
+}

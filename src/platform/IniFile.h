@@ -1,0 +1,49 @@
+#pragma once
+// The settings file format as the Windows profile functions read and write it, so a ledgora.ini
+// written by either program opens in the other:
+// - CP932 on disk, lines ending in CR LF;
+// - "[section]" lines, then "key=value" lines; lines starting with ";" are comments;
+// - section and key names match case-insensitively (surrounding blanks ignored);
+// - a value is trimmed of blanks and of one pair of enclosing quotes (" or '); a key that is present
+//   with an empty value reads as "", not as the default; the first of duplicate sections/keys counts;
+// - a write rewrites the file at once, keeping every other line byte for byte, replacing the key's
+//   line or adding the key at the end of its section, the section at the end of the file, and the
+//   file itself when missing. The new file replaces the old one whole (AtomicFile), never half-written.
+// There is no cache: every read reads the file, every write writes it.
+// Not QSettings: that escapes non-ASCII keys, writes UTF-8 and treats "@" specially.
+
+#include <QString>
+#include <stdexcept>
+#include <utility>
+#include <vector>
+
+// Raised by IniFile::WriteString when the file cannot be written; what() is UTF-8.
+class IniFileError : public std::runtime_error
+{
+public:
+    explicit IniFileError(const QString& message);
+    QString Message() const;
+};
+
+class IniFile
+{
+public:
+    explicit IniFile(QString path);
+
+    const QString& FileName() const { return path_; }
+
+    // The value of key in section, or defaultValue when the file, the section or the key is missing.
+    QString ReadString(const QString& section, const QString& key, const QString& defaultValue) const;
+
+    // Writes key=value into section. Throws IniFileError when the file cannot be written (the file is
+    // then left as it was).
+    void WriteString(const QString& section, const QString& key, const QString& value);
+
+    // Writes several keys of one section in one replacement of the file: all of them or none.
+    // Returns false with a reason in *error when the file cannot be written.
+    bool WriteStrings(const QString& section, const std::vector<std::pair<QString, QString>>& values,
+                      QString* error = nullptr);
+
+private:
+    QString path_;
+};

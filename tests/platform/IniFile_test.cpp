@@ -1,0 +1,178 @@
+#include "platform/IniFile.h"
+#include "platform/TextFile.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <string>
+
+namespace {
+
+// CP932 bytes, by hand: 設定 = 90DD 92E8, 顧客 = 8CDA 8B71, お名前 = 82A8 96BC 914F.
+const std::string kSettei = "\x90\xdd\x92\xe8";
+const std::string kKokyaku = "\x8c\xda\x8b\x71";
+const std::string kOnamae = "\x82\xa8\x96\xbc\x91\x4f";
+
+class IniFileTest : public ::testing::Test
+{
+protected:
+    void TearDown() override { AtomicFile::SetFailAfterBytesForTests(-1); }
+    void put(const std::string& bytes) { ASSERT_TRUE(WriteFileAtomically(path, bytes)); }
+    std::string bytes() const
+    {
+        std::string b;
+        EXPECT_TRUE(ReadFileBytes(path, b));
+        return b;
+    }
+    QString read(const char* section, const char* key, const char* def = "DEF") const
+    {
+        return IniFile(path).ReadString(QString::fromUtf8(section), QString::fromUtf8(key), QString::fromUtf8(def));
+    }
+    void write(const char* section, const char* key, const char* value)
+    {
+        IniFile(path).WriteString(QString::fromUtf8(section), QString::fromUtf8(key), QString::fromUtf8(value));
+    }
+
+    QTemporaryDir dir;
+    QString path = dir.filePath(QStringLiteral("ledgora.ini"));
+};
+
+TEST_F(IniFileTest, ReadsValuesAsTheProfileFunctionsDo)
+{
+    put("; a comment=not a key\r\n"
+        "[" + kSettei + "]\r\n"
+        "WIN_TOP=120\r\n"
+        "  win_left  =   77  \r\n"
+        "SCW_05=\r\n"
+        "QUOTED=\"  spaced  \"\r\n"
+        "SINGLE='x'\r\n"
+        "HALF=\"open\r\n"
+        "TWICE=\"\"a\"\"\r\n"
+        "SORT" + kKokyaku + "_00=@" + kOnamae + "\r\n"
+        "WIN_TOP=999\r\n"
+        "no equals sign\r\n"
+        "\r\n"
+        "[ Other ]\r\n"
+        "WIN_TOP=1\r\n"
+        "[" + kSettei + "]\r\n"
+        "LATE=in a second section of the same name\r\n");
+    struct Case {
+        const char* section;
+        const char* key;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"設定", "WIN_TOP", "120"},           // the first of duplicate keys
+        {"設定", "WIN_LEFT", "77"},           // key matched without case, value trimmed
+        {"設定", "SCW_05", ""},               // present but empty is not the default
+        {"設定", "QUOTED", "  spaced  "},     // one pair of quotes removed, inside kept
+        {"設定", "SINGLE", "x"},
+        {"設定", "HALF", "\"open"},           // an unmatched quote stays
+        {"設定", "TWICE", "\"a\""},           // only one pair goes
+        {"設定", "SORT顧客_00", "@お名前"},
+        {"設定", "sort顧客_00", "@お名前"},
+        {"設定", "MISSING", "DEF"},
+        {"設定", "no equals sign", "DEF"},
+        {"設定", "; a comment", "DEF"},
+        {"other", "win_top", "1"},            // section matched without case and blanks
+        {"設定", "LATE", "DEF"},              // only the first section of a name counts
+        {"NONE", "WIN_TOP", "DEF"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.section) + "/" + c.key);
+        EXPECT_EQ(read(c.section, c.key), QString::fromUtf8(c.expected));
+    }
+}
+
+TEST_F(IniFileTest, MissingFileGivesDefaults)
+{
+    EXPECT_EQ(read("設定", "FONTSIZE", "9"), QStringLiteral("9"));
+    EXPECT_FALSE(QFile::exists(path));
+}
+
+TEST_F(IniFileTest, LineEndsAndSectionNamesWithTrailBytes)
+{
+    // LF-only lines read the same. "]" is 5D, and so is the second byte of 望 (96 5D): it must not end
+    // the section name.
+    put("[\x96\x5d]\nK=v1\n[A]\r\nK=v2");
+    EXPECT_EQ(read("望", "K"), QStringLiteral("v1"));
+    EXPECT_EQ(read("a", "k"), QStringLiteral("v2"));
+}
+
+TEST_F(IniFileTest, WriteCreatesTheFileInCp932WithCrLf)
+{
+    write("設定", "SORT顧客_00", "@お名前");
+    EXPECT_EQ(bytes(), "[" + kSettei + "]\r\nSORT" + kKokyaku + "_00=@" + kOnamae + "\r\n");
+    write("設定", "SORT顧客_01", "");
+    EXPECT_EQ(bytes(), "[" + kSettei + "]\r\nSORT" + kKokyaku + "_00=@" + kOnamae + "\r\nSORT" + kKokyaku +
+                           "_01=\r\n");
+    EXPECT_EQ(read("設定", "SORT顧客_01"), QString());
+}
+
+TEST_F(IniFileTest, WriteKeepsEveryOtherLine)
+{
+    const std::string before = "; settings of the register\r\n"
+                               "[" + kSettei + "]\r\n"
+                               "FONTSIZE = 9\r\n"
+                               "; keep me\r\n"
+                               "WIN_TOP=50\r\n"
+                               "\r\n"
+                               "[PASTCARD]\n"          // an LF-only line stays LF-only
+                               "PTOZIP1_X=44.000000\r\n"
+                               "\r\n";
+    put(before);
+    write("設定", "fontsize", "12");       // replaced in place, under the name the caller gives
+    write("設定", "WIN_LEFT", "30");       // added after the section's last line, before the blank line
+    write("PASTCARD", "PTOZIP1_Y", "12.9"); // added to the last section
+    write("Neu", "A", "b");                // a new section at the end
+    EXPECT_EQ(bytes(), "; settings of the register\r\n"
+                       "[" + kSettei + "]\r\n"
+                       "fontsize=12\r\n"
+                       "; keep me\r\n"
+                       "WIN_TOP=50\r\n"
+                       "WIN_LEFT=30\r\n"
+                       "\r\n"
+                       "[PASTCARD]\n"
+                       "PTOZIP1_X=44.000000\r\n"
+                       "PTOZIP1_Y=12.9\r\n"
+                       "\r\n"
+                       "[Neu]\r\n"
+                       "A=b\r\n");
+}
+
+TEST_F(IniFileTest, WriteEndsALastLineThatHadNoLineEnd)
+{
+    put("[A]\r\nX=1");
+    write("A", "Y", "2");
+    EXPECT_EQ(bytes(), "[A]\r\nX=1\r\nY=2\r\n");
+}
+
+TEST_F(IniFileTest, SeveralKeysGoInOneReplacement)
+{
+    put("[B]\r\nZ=0\r\n");
+    ASSERT_TRUE(IniFile(path).WriteStrings(QStringLiteral("A"), {{QStringLiteral("X"), QStringLiteral("1")},
+                                                                   {QStringLiteral("Y"), QStringLiteral("2")},
+                                                                   {QStringLiteral("x"), QStringLiteral("3")}}));
+    EXPECT_EQ(bytes(), "[B]\r\nZ=0\r\n[A]\r\nx=3\r\nY=2\r\n");
+}
+
+TEST_F(IniFileTest, AFailedWriteRaisesAndLeavesTheFile)
+{
+    put("[A]\r\nX=1\r\n");
+    AtomicFile::SetFailAfterBytesForTests(3);
+    try {
+        write("A", "X", "2");
+        FAIL() << "no exception";
+    } catch (const IniFileError& e) {
+        EXPECT_TRUE(e.Message().contains(path)) << e.Message().toStdString();
+    }
+    AtomicFile::SetFailAfterBytesForTests(-1);
+    EXPECT_EQ(bytes(), "[A]\r\nX=1\r\n");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("ledgora.ini")});
+
+    // A folder that does not exist cannot take the file either.
+    IniFile nowhere(dir.filePath(QStringLiteral("no/such/ledgora.ini")));
+    EXPECT_THROW(nowhere.WriteString(QStringLiteral("A"), QStringLiteral("X"), QStringLiteral("1")), IniFileError);
+}
+
+} // namespace
