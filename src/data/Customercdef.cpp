@@ -1,8 +1,13 @@
 #include "data/Customercdef.h"
 
+#include "data/Settings.h"
+#include "platform/IniFile.h"
+
 #include <QDate>
 
 #include <cstdint>
+#include <cstdio>
+#include <exception>
 
 // Constant initialisation: the table exists before any dynamic initialiser of any unit runs, so the
 // start-up order (customer list, then columns, then postal table) holds whatever order the linker
@@ -84,6 +89,54 @@ bool ScanNumber(QStringView text, qsizetype& pos, int& value, int& digitCount)
     value = static_cast<int>(v);
     return true;
 }
+
+// The class library's StrToIntDef with default 0: blanks, an optional sign and decimal digits that
+// fill the whole text and fit 32 bits; anything else is 0.
+int StrToIntDefZero(QStringView text)
+{
+    qsizetype pos = 0;
+    while (pos < text.size() && text[pos] == u' ')
+        ++pos;
+    bool negative = false;
+    if (pos < text.size() && (text[pos] == u'-' || text[pos] == u'+')) {
+        negative = text[pos] == u'-';
+        ++pos;
+    }
+    if (pos == text.size())
+        return 0;
+    std::int64_t value = 0;
+    for (; pos < text.size(); ++pos) {
+        const char16_t c = text[pos].unicode();
+        if (c < u'0' || c > u'9')
+            return 0;
+        value = value * 10 + (c - u'0');
+        if (value > 2147483648LL)
+            return 0;
+    }
+    if (negative)
+        value = -value;
+    if (value > 2147483647LL)
+        return 0;
+    return static_cast<int>(value);
+}
+
+const QString& NumberingSection()
+{
+    static const QString section = QStringLiteral("設定");
+    return section;
+}
+const QString& SignPartKey()
+{
+    static const QString key = QStringLiteral("顧客番号_記号部");
+    return key;
+}
+const QString& SerialKey()
+{
+    static const QString key = QStringLiteral("顧客番号_連番部");
+    return key;
+}
+
+bool customerDataStarted = false;
 
 } // namespace
 
@@ -238,4 +291,168 @@ bool ParseDate(const QString& text, int& year, int& month, int& day)
 QString FormatDate(int year, int month, int day)
 {
     return ZeroFilled(year, 4) + QChar(u'/') + ZeroFilled(month, 2) + QChar(u'/') + ZeroFilled(day, 2);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// The customer register
+
+CustomerListCL Customers;
+std::map<QString, typZipData> ZipTable;
+
+CustomerListCL::CustomerListCL()
+    : SignPart(QStringLiteral("00"))
+    , Cursor(Records.end())
+{
+}
+
+void CustomerListCL::ReadNumberingState()
+{
+    const QString sign = ReadSetting(SignPartKey(), QString());
+    const QString serial = ReadSetting(SerialKey(), QString());
+    if (sign.isEmpty()) {
+        SignPart = QStringLiteral("00");
+        LastSerial = 0;
+    } else {
+        SignPart = sign;
+        LastSerial = StrToIntDefZero(serial);
+    }
+}
+
+bool CustomerListCL::WriteNumberingState(QString* error) const
+{
+    IniFile ini(SettingsFilePath());
+    return ini.WriteStrings(NumberingSection(),
+                            {{SignPartKey(), SignPart}, {SerialKey(), QString::number(LastSerial)}}, error);
+}
+
+typCustomerData* CustomerListCL::FindCustomer(const QString& number)
+{
+    const auto it = Records.find(number);
+    return it == Records.end() ? nullptr : &it->second;
+}
+
+typCustomerData* CustomerListCL::FindByParts(const QString& signPart, int serial, int branch)
+{
+    typCustomerData probe;
+    probe.ComposeNumber(signPart, serial, branch);
+    return FindCustomer(probe.Number);
+}
+
+int CustomerListCL::PutCustomer(const typCustomerData& record)
+{
+    auto [it, inserted] = Records.try_emplace(record.Number);
+    it->second = record;
+    (void)inserted;
+    // The position is counted by walking; walking from both ends at once keeps the usual cases (a new
+    // highest number, a load in file order) constant-time instead of quadratic over a whole load.
+    int fromFront = 0;
+    int fromBack = 0;
+    auto front = Records.begin();
+    auto back = std::next(it);
+    for (;;) {
+        if (front == it)
+            return fromFront;
+        if (back == Records.end())
+            return static_cast<int>(Records.size()) - 1 - fromBack;
+        ++front;
+        ++fromFront;
+        ++back;
+        ++fromBack;
+    }
+}
+
+bool CustomerListCL::EraseCustomer(const QString& number)
+{
+    const auto it = Records.find(number);
+    if (it == Records.end())
+        return false;
+    // Erasing the record under the cursor would leave the cursor dangling.
+    if (Cursor == it)
+        ++Cursor;
+    Records.erase(it);
+    return true;
+}
+
+bool CustomerListCL::FirstCustomer()
+{
+    Cursor = Records.begin();
+    return Cursor != Records.end();
+}
+
+typCustomerData* CustomerListCL::NextCustomer()
+{
+    if (Cursor == Records.end())
+        return nullptr;
+    typCustomerData* record = &Cursor->second;
+    ++Cursor;
+    return record;
+}
+
+void CustomerListCL::NextFreeNumber(QString& signPart, int& serial) const
+{
+    signPart.clear();
+    serial = 0;
+    for (int s = LastSerial + 1; s <= 9999 && LastSerial < 9999; ++s) {
+        // The whole sign part, not cut to ten characters as ComposeNumber would.
+        QString number = SignPart;
+        number += QChar(u'-');
+        number += QStringLiteral("%1").arg(s, 4, 10, QChar(u'0'));
+        if (Records.find(number) == Records.end()) {
+            signPart = SignPart;
+            serial = s;
+            return;
+        }
+    }
+}
+
+void CustomerListCL::SetNumberSeed(const QString& signPart, int serial)
+{
+    SignPart = signPart;
+    LastSerial = serial;
+}
+
+int CustomerListCL::GetCount() const
+{
+    return static_cast<int>(Records.size());
+}
+
+void CustomerListCL::ClearCustomers()
+{
+    Records.clear();
+    Cursor = Records.end();
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Start-up and exit of the data layer
+
+void StartCustomerData()
+{
+    if (customerDataStarted)
+        return;
+    // The order the register has always had: the customer list (which reads the settings file), the
+    // column table (constant, already in place), the empty postal-code table.
+    Customers.ClearCustomers();
+    Customers.LoadFailed = false;
+    Customers.ReadNumberingState();
+    ZipTable.clear();
+    customerDataStarted = true;
+}
+
+void EndCustomerData()
+{
+    if (!customerDataStarted)
+        return;
+    customerDataStarted = false;
+    ZipTable.clear();
+    try {
+        QString error;
+        if (!Customers.WriteNumberingState(&error))
+            std::fprintf(stderr, "ledgora: the customer-number state could not be saved: %s\n",
+                         error.toUtf8().constData());
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "ledgora: the customer-number state could not be saved: %s\n", e.what());
+    } catch (...) {
+        std::fprintf(stderr, "ledgora: the customer-number state could not be saved\n");
+    }
+    Customers.ClearCustomers();
 }

@@ -3,8 +3,12 @@
 // its column name, grid column and default width, the customer-number format, and the small text and
 // date helpers that the windows and the reports share.
 
+#include "platform/ExeDir.h" // GetExeDir: every path of the program starts with the program's folder
+
 #include <QString>
 #include <QStringView>
+
+#include <map>
 
 // Marks an integer field (or integer table cell) that holds no value. Not INT_MIN: the most negative
 // value plus one, as every stored file expects.
@@ -106,3 +110,114 @@ bool ParseDate(const QString& text, int& year, int& month, int& day);
 
 // "yyyy/mm/dd" ("%04d/%02d/%02d").
 QString FormatDate(int year, int month, int day);
+
+// The customer register: every customer, keyed and ordered by customer number (ordinal comparison of
+// UTF-16 code units: "00-0010" < "00-0010-001" < "00-0011", "A1-0001" < "a1-0001"), and the numbering
+// state from which new numbers are proposed. The program's one register is Customers.
+class CustomerListCL
+{
+public:
+    using RecordMap = std::map<QString, typCustomerData>;
+
+    // An empty register with the numbering state "00" and 0. Touches no file: the program reads the
+    // numbering state in StartCustomerData, so a register can exist (in tests, in every linked
+    // program) without a settings file being read or written.
+    CustomerListCL();
+    CustomerListCL(const CustomerListCL&) = delete;
+    CustomerListCL& operator=(const CustomerListCL&) = delete;
+
+    // Reads the numbering state from section "設定" of the settings file: "顧客番号_記号部" and
+    // "顧客番号_連番部". An empty (or missing) sign part gives "00" and 0 whatever the serial says;
+    // otherwise the sign part as read and the serial as a decimal integer, 0 when it is not one.
+    void ReadNumberingState();
+
+    // Writes the numbering state back to section "設定" (serial as "%i"), both keys in one
+    // replacement of the file. Returns false, with a reason in *error when given and the file left as
+    // it was, when the file cannot be written.
+    bool WriteNumberingState(QString* error = nullptr) const;
+
+    // The record with exactly this number, or nullptr. The pointer stays valid until the record is
+    // erased or the register is reloaded; callers may change the record but never its number.
+    typCustomerData* FindCustomer(const QString& number);
+
+    // FindCustomer of the number typCustomerData::ComposeNumber makes from the parts.
+    typCustomerData* FindByParts(const QString& signPart, int serial, int branch);
+
+    // Copies the record in under its number, replacing a record with the same number. Returns the
+    // record's 0-based position in number order.
+    int PutCustomer(const typCustomerData& record);
+
+    // Removes the record with this number; false when there is none.
+    bool EraseCustomer(const QString& number);
+
+    // Iteration in number order: FirstCustomer, then NextCustomer until it gives nullptr. One
+    // iteration at a time; FirstCustomer returns false for an empty register.
+    bool FirstCustomer();
+    typCustomerData* NextCustomer();
+
+    // Proposes a new number: the first serial after LastSerial, up to 9999, for which no record has
+    // the number SignPart "-" serial (four digits; numbers with a branch do not count). Gives an empty
+    // sign part and 0 when there is none. Changes nothing.
+    void NextFreeNumber(QString& signPart, int& serial) const;
+
+    // Sets the numbering state (after an add, to the number the user actually entered).
+    void SetNumberSeed(const QString& signPart, int serial);
+
+    int GetCount() const;
+
+    // Removes every record (and ends any iteration).
+    void ClearCustomers();
+
+    // Replaces the register by the customer file's content (DATA/customer.csv, made from
+    // DATA/customer.dat when missing). Sets LoadFailed when a file exists but cannot be read.
+    bool LoadCustomers();
+
+    // Writes the register to DATA/customer.csv and its complemented twin DATA/customer.dat. Returns
+    // whether the CSV file was written. Writes nothing when LoadFailed is set.
+    bool SaveCustomers();
+
+    QString SignPart;
+    int LastSerial = 0;
+    RecordMap Records;
+    RecordMap::iterator Cursor;
+
+    // Set when the customer file exists but could not be read: the register in memory is then not the
+    // user's register, and saving it would destroy the files it failed to read. Never save over them.
+    bool LoadFailed = false;
+};
+
+// The program's customer register.
+extern CustomerListCL Customers;
+
+// One postal-code entry.
+struct typZipData
+{
+    QString ZipCode;    // exactly as in the file, normally seven digits
+    QString Prefecture;
+    QString City;
+    QString Town;
+};
+
+// The postal-code table, keyed and ordered by code (ordinal comparison); empty until LoadZipTable.
+extern std::map<QString, typZipData> ZipTable;
+
+// The data layer's start-up, run once before any window exists: reads the customer list's numbering
+// state from the settings file, then (the column table being constant) empties the postal-code table.
+void StartCustomerData();
+
+// The exit actions, in reverse order of start-up: frees the postal-code table, then writes the
+// numbering state to the settings file and frees every record. A settings file that cannot be written
+// does not stop the program from ending: the failure is reported on stderr and the numbering state of
+// this run is lost. Never throws; does nothing unless StartCustomerData ran (and only once).
+void EndCustomerData();
+
+// Runs StartCustomerData on construction and EndCustomerData on destruction, so the exit actions run
+// however the program entry is left.
+class CustomerDataSession
+{
+public:
+    CustomerDataSession() { StartCustomerData(); }
+    ~CustomerDataSession() { EndCustomerData(); }
+    CustomerDataSession(const CustomerDataSession&) = delete;
+    CustomerDataSession& operator=(const CustomerDataSession&) = delete;
+};

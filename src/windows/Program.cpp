@@ -1,5 +1,7 @@
 #include "windows/Program.h"
 
+#include "data/Customercdef.h"
+
 #include "windows/CalendarFrm.h"
 #include "windows/ImageFrm.h"
 #include "windows/MainFrm.h"
@@ -14,6 +16,9 @@
 
 int RunProgram(int argc, char** argv)
 {
+    // The data layer starts before anything else (the customer list reads its numbering state) and
+    // its exit actions run after the application is gone, however this function is left.
+    CustomerDataSession customerData;
     QApplication app(argc, argv);
     // Standard buttons and dialogs speak Japanese, as on the users' Windows systems.
     QTranslator qtTranslator;
