@@ -6,6 +6,7 @@
 #include "windows/ImageFrm.h"
 #include "windows/MainFrm.h"
 #include "windows/MapViewFrm.h"
+#include "windows/MessagePresenters.h"
 #include "windows/VersionInf.h"
 
 #include <QApplication>
@@ -24,6 +25,12 @@ int RunProgram(int argc, char** argv)
     QTranslator qtTranslator;
     if (qtTranslator.load(QStringLiteral("qtbase_ja"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(&qtTranslator);
+    // Message boxes go to QMessageBox, or to the test log when an end-to-end test asks for it; the
+    // presenter outlives every window and is uninstalled before it goes.
+    const std::unique_ptr<MessagePresenter> presenter = InstallProgramMessagePresenter();
+    struct Uninstall {
+        ~Uninstall() { SetMessagePresenter(nullptr); }
+    } uninstallPresenter;
 
     // Every window is created once, in this order, and lives until the end of the program; the
     // dialogs belong to the main window, which destroys them with itself.

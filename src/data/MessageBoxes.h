@@ -1,0 +1,89 @@
+#pragma once
+// Every message the program shows goes through these functions: an error, warning or information
+// box with an OK button, and three questions. Each formats its text printf-style (platform/Printf.h:
+// no length limit, no locale) and shows it under the program's caption through the installed
+// MessagePresenter.
+//
+// Two forms of each: the plain one takes a code-page (CP932) format and code-page "%s" texts
+// (std::string, const char*, QByteArray); the W form takes a UTF-16 format and UTF-16 "%s" texts
+// (QString, QStringView, const char16_t*). Integers go to both. Mixing the kinds does not compile:
+// pass ToCodePage(text) or FromCodePage(bytes) explicitly.
+// A literal percent sign in a format is written "%%".
+//
+// Results: ShowError/ShowWarning/ShowInfo return the box's result (IdOk, 1). The questions return
+// 0 when the user chose Yes; AskYesNo and AskYesNoWarning return 1 otherwise; AskYesNoCancel returns
+// 2 for Cancel or a box closed without a choice, and 1 for No.
+
+#include "data/MessagePresenter.h"
+#include "platform/Printf.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringView>
+#include <array>
+#include <concepts>
+#include <span>
+#include <string>
+#include <string_view>
+
+// Sets the caption of every box. The code-page form converts to UTF-16 for the W boxes; the W form
+// converts to the code page (a character CP932 cannot hold becomes "?") for the plain boxes.
+void SetMessageCaption(std::string_view caption);
+void SetMessageCaptionW(const QString& caption);
+std::string MessageCaption();   // as the plain boxes show it (code page)
+QString MessageCaptionW();      // as the W boxes show it
+
+template <typename T>
+concept MessageNumberArg = (std::integral<T> && !std::same_as<T, bool>) || std::floating_point<T>;
+template <typename T>
+concept CodePageMessageArg = MessageNumberArg<T> || std::convertible_to<const T&, std::string_view> ||
+                             std::same_as<T, QByteArray>;
+template <typename T>
+concept WideMessageArg = (MessageNumberArg<T> && !std::same_as<T, char>) || std::same_as<T, QString> ||
+                         std::same_as<T, QStringView> || std::same_as<T, QChar> ||
+                         std::convertible_to<const T&, const char16_t*>;
+
+namespace message_detail {
+int Show(QObject* owner, MessageKind kind, std::string_view format, std::span<const FormatArg> args);
+int ShowW(QObject* owner, MessageKind kind, QStringView format, std::span<const FormatArg> args);
+
+template <typename T>
+FormatArg toArg(const T& v)
+{
+    if constexpr (std::convertible_to<const T&, std::string_view> && !std::same_as<T, QByteArray>)
+        return FormatArg(std::string_view(v));
+    else if constexpr (std::convertible_to<const T&, const char16_t*>)
+        return FormatArg(static_cast<const char16_t*>(v));
+    else
+        return FormatArg(v);
+}
+} // namespace message_detail
+
+#define LEDGORA_MESSAGE_FUNCTION(name, kind)                                                            \
+    template <CodePageMessageArg... Args>                                                               \
+    int name(QObject* owner, std::string_view format, const Args&... args)                              \
+    {                                                                                                   \
+        const std::array<FormatArg, sizeof...(Args)> list{message_detail::toArg(args)...};              \
+        return message_detail::Show(owner, kind, format, list);                                         \
+    }                                                                                                   \
+    template <WideMessageArg... Args>                                                                   \
+    int name##W(QObject* owner, QStringView format, const Args&... args)                                \
+    {                                                                                                   \
+        const std::array<FormatArg, sizeof...(Args)> list{message_detail::toArg(args)...};              \
+        return message_detail::ShowW(owner, kind, format, list);                                        \
+    }
+
+// Error icon, OK button.
+LEDGORA_MESSAGE_FUNCTION(ShowError, MessageKind::Error)
+// Warning icon, OK button.
+LEDGORA_MESSAGE_FUNCTION(ShowWarning, MessageKind::Warning)
+// Information icon, OK button.
+LEDGORA_MESSAGE_FUNCTION(ShowInfo, MessageKind::Info)
+// Information icon, Yes and No: 0 for Yes, 1 otherwise.
+LEDGORA_MESSAGE_FUNCTION(AskYesNo, MessageKind::YesNo)
+// Warning icon, Yes and No: 0 for Yes, 1 otherwise.
+LEDGORA_MESSAGE_FUNCTION(AskYesNoWarning, MessageKind::YesNoWarning)
+// Information icon, Yes, No and Cancel: 0 for Yes, 2 for Cancel or closing, 1 for No.
+LEDGORA_MESSAGE_FUNCTION(AskYesNoCancel, MessageKind::YesNoCancel)
+
+#undef LEDGORA_MESSAGE_FUNCTION

@@ -1,0 +1,86 @@
+#include "windows/MessagePresenters.h"
+
+#include "platform/TestLog.h"
+
+#include <QMessageBox>
+#include <QPushButton>
+#include <QWidget>
+
+int QMessageBoxPresenter::Present(const MessageRequest& request)
+{
+    QWidget* owner = qobject_cast<QWidget*>(request.owner);
+    QMessageBox box(owner ? owner->window() : nullptr);
+    box.setWindowTitle(request.caption);
+    box.setTextFormat(Qt::PlainText);
+    box.setText(request.text);
+    switch (request.icon) {
+    case MessageIcon::Error:
+        box.setIcon(QMessageBox::Critical);
+        break;
+    case MessageIcon::Warning:
+        box.setIcon(QMessageBox::Warning);
+        break;
+    case MessageIcon::Information:
+        box.setIcon(QMessageBox::Information);
+        break;
+    }
+    switch (request.buttons) {
+    case MessageButtons::Ok:
+        box.setStandardButtons(QMessageBox::Ok);
+        box.setDefaultButton(QMessageBox::Ok);
+        box.setEscapeButton(QMessageBox::Ok);
+        break;
+    case MessageButtons::YesNo:
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        box.setDefaultButton(QMessageBox::Yes);
+        box.setEscapeButton(QMessageBox::No);
+        break;
+    case MessageButtons::YesNoCancel:
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        box.setDefaultButton(QMessageBox::Yes);
+        box.setEscapeButton(QMessageBox::Cancel);
+        break;
+    }
+    const int chosen = box.exec();
+    switch (chosen) {
+    case QMessageBox::Yes:
+        return IdYes;
+    case QMessageBox::No:
+        return IdNo;
+    case QMessageBox::Ok:
+        return IdOk;
+    default:
+        // Closed without a button: what Escape would have chosen.
+        return request.buttons == MessageButtons::Ok ? IdOk : request.buttons == MessageButtons::YesNo ? IdNo : IdCancel;
+    }
+}
+
+TestLogPresenter::TestLogPresenter(QStringList answers) : answers_(std::move(answers)) {}
+
+int TestLogPresenter::Present(const MessageRequest& request)
+{
+    AppendTestLogLine(QString::fromLatin1(KindName(request.kind)) + u'\t' + EscapeForTestLog(request.caption) +
+                      u'\t' + EscapeForTestLog(request.text));
+    const QString answer = next_ < answers_.size() ? answers_[next_++].trimmed().toLower() : QStringLiteral("yes");
+    if (request.buttons == MessageButtons::Ok)
+        return IdOk;
+    if (answer == QStringLiteral("no") || answer == QStringLiteral("1"))
+        return IdNo;
+    if (answer == QStringLiteral("cancel") || answer == QStringLiteral("2"))
+        return request.buttons == MessageButtons::YesNoCancel ? IdCancel : IdNo;
+    return IdYes;
+}
+
+std::unique_ptr<MessagePresenter> InstallProgramMessagePresenter()
+{
+    std::unique_ptr<MessagePresenter> presenter;
+    if (!TestLogPath().isEmpty()) {
+        const QString answers = qEnvironmentVariable("LEDGORA_TEST_ANSWERS");
+        presenter = std::make_unique<TestLogPresenter>(answers.isEmpty() ? QStringList()
+                                                                         : answers.split(u','));
+    } else {
+        presenter = std::make_unique<QMessageBoxPresenter>();
+    }
+    SetMessagePresenter(presenter.get());
+    return presenter;
+}

@@ -1,0 +1,109 @@
+#include "data/MessageBoxes.h"
+#include "platform/Cp932.h"
+#include "support/RecordingPresenter.h"
+
+#include <QObject>
+#include <gtest/gtest.h>
+
+namespace {
+
+class MessageBoxesTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { SetMessageCaptionW(QStringLiteral("Tallyhold フリー版")); }
+    void TearDown() override { SetMessageCaptionW(QString()); }
+    RecordingPresenter presenter;
+};
+
+TEST_F(MessageBoxesTest, ReturnCodesOfEveryBox)
+{
+    struct Case {
+        const char* name;
+        int (*ask)();
+        int platformResult;
+        int expected;
+        MessageIcon icon;
+        MessageButtons buttons;
+    };
+    const Case cases[] = {
+        {"ShowError", [] { return ShowError(nullptr, "e"); }, IdOk, 1, MessageIcon::Error, MessageButtons::Ok},
+        {"ShowErrorW", [] { return ShowErrorW(nullptr, u"e"); }, IdOk, 1, MessageIcon::Error, MessageButtons::Ok},
+        {"ShowWarning", [] { return ShowWarning(nullptr, "w"); }, IdOk, 1, MessageIcon::Warning, MessageButtons::Ok},
+        {"ShowWarningW", [] { return ShowWarningW(nullptr, u"w"); }, IdOk, 1, MessageIcon::Warning,
+         MessageButtons::Ok},
+        {"ShowInfo", [] { return ShowInfo(nullptr, "i"); }, IdOk, 1, MessageIcon::Information, MessageButtons::Ok},
+        {"ShowInfoW", [] { return ShowInfoW(nullptr, u"i"); }, IdOk, 1, MessageIcon::Information,
+         MessageButtons::Ok},
+        {"AskYesNo yes", [] { return AskYesNo(nullptr, "q"); }, IdYes, 0, MessageIcon::Information,
+         MessageButtons::YesNo},
+        {"AskYesNoW yes", [] { return AskYesNoW(nullptr, u"q"); }, IdYes, 0, MessageIcon::Information,
+         MessageButtons::YesNo},
+        {"AskYesNoW no", [] { return AskYesNoW(nullptr, u"q"); }, IdNo, 1, MessageIcon::Information,
+         MessageButtons::YesNo},
+        {"AskYesNoWarning yes", [] { return AskYesNoWarning(nullptr, "q"); }, IdYes, 0, MessageIcon::Warning,
+         MessageButtons::YesNo},
+        {"AskYesNoWarningW no", [] { return AskYesNoWarningW(nullptr, u"q"); }, IdNo, 1, MessageIcon::Warning,
+         MessageButtons::YesNo},
+        {"AskYesNoCancel yes", [] { return AskYesNoCancel(nullptr, "q"); }, IdYes, 0, MessageIcon::Information,
+         MessageButtons::YesNoCancel},
+        {"AskYesNoCancel no", [] { return AskYesNoCancel(nullptr, "q"); }, IdNo, 1, MessageIcon::Information,
+         MessageButtons::YesNoCancel},
+        {"AskYesNoCancelW cancel", [] { return AskYesNoCancelW(nullptr, u"q"); }, IdCancel, 2,
+         MessageIcon::Information, MessageButtons::YesNoCancel},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        presenter.boxes.clear();
+        presenter.Answer({c.platformResult});
+        EXPECT_EQ(c.ask(), c.expected);
+        ASSERT_EQ(presenter.boxes.size(), 1u);
+        EXPECT_EQ(presenter.boxes[0].icon, c.icon);
+        EXPECT_EQ(presenter.boxes[0].buttons, c.buttons);
+        EXPECT_EQ(presenter.boxes[0].caption, QStringLiteral("Tallyhold フリー版"));
+    }
+}
+
+TEST_F(MessageBoxesTest, TextsAreFormattedInTheirOwnKind)
+{
+    QObject owner;
+    const std::string path = ToCodePage(QStringLiteral("/home/利用者/ledgora.chm"));
+    ShowError(&owner, ToCodePage(QStringLiteral("ヘルプファイル[%s]のオープンに失敗しました。")), path);
+    presenter.Answer({IdNo});
+    EXPECT_EQ(AskYesNoW(&owner, u"顧客番号[%s] お名前[%s]を登録してもよろしいですか", QStringLiteral("00-0001"),
+                        QStringLiteral("山田 太郎")),
+              1);
+    ShowInfoW(nullptr, u"100%% 完了\n次の行");
+    ASSERT_EQ(presenter.boxes.size(), 3u);
+    EXPECT_EQ(presenter.boxes[0].owner, &owner);
+    EXPECT_EQ(presenter.boxes[0].kind, MessageKind::Error);
+    EXPECT_EQ(presenter.boxes[0].text, QStringLiteral("ヘルプファイル[/home/利用者/ledgora.chm]のオープンに失敗しました。"));
+    EXPECT_EQ(presenter.boxes[1].text, QStringLiteral("顧客番号[00-0001] お名前[山田 太郎]を登録してもよろしいですか"));
+    EXPECT_EQ(presenter.boxes[2].text, QStringLiteral("100% 完了\n次の行"));
+}
+
+TEST_F(MessageBoxesTest, CaptionsOfBothKinds)
+{
+    // From the code page: both kinds show the same characters.
+    SetMessageCaption(ToCodePage(QStringLiteral("Tallyhold フリー版")));
+    EXPECT_EQ(MessageCaptionW(), QStringLiteral("Tallyhold フリー版"));
+    EXPECT_EQ(MessageCaption(), "Tallyhold \x83\x74\x83\x8a\x81\x5b\x94\xc5");
+    // From UTF-16: the plain boxes see what CP932 can hold. No length limit either way.
+    const QString longCaption = QStringLiteral("顧客台帳😀") + QString(100, u'x');
+    SetMessageCaptionW(longCaption);
+    ShowError(nullptr, "a");
+    ShowErrorW(nullptr, u"b");
+    ASSERT_EQ(presenter.boxes.size(), 2u);
+    EXPECT_EQ(presenter.boxes[0].caption, QStringLiteral("顧客台帳?") + QString(100, u'x'));
+    EXPECT_EQ(presenter.boxes[1].caption, longCaption);
+}
+
+TEST(MessageBoxesFallback, WithoutAPresenterNothingIsConfirmed)
+{
+    // No presenter installed: questions are never answered Yes behind the user's back.
+    ASSERT_EQ(SetMessagePresenter(nullptr), nullptr);
+    EXPECT_EQ(ShowErrorW(nullptr, u"x"), 1);
+    EXPECT_EQ(AskYesNoW(nullptr, u"x"), 1);
+    EXPECT_EQ(AskYesNoCancelW(nullptr, u"x"), 2);
+}
+
+} // namespace
