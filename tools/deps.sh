@@ -7,7 +7,7 @@ packages=(
   libhpdf-dev libsqlite3-dev sqlite3
   libgtest-dev googletest
   fonts-ipafont-gothic fonts-ipafont-mincho
-  poppler-utils xdg-utils
+  poppler-utils poppler-data xdg-utils
 )
 missing=()
 for p in "${packages[@]}"; do
