@@ -19,8 +19,8 @@ void InstallFontSubstitutions()
     for (const Pair& p : pairs) {
         const QString face = QString::fromUtf8(p.windowsFace);
         const QString ipa = QString::fromUtf8(p.ipaFace);
-        // insertSubstitution appends; keep the list free of repeats when called again.
-        if (!QFont::substitutes(face).contains(ipa))
+        // insertSubstitution appends (lower-cased); keep the list free of repeats when called again.
+        if (!QFont::substitutes(face).contains(ipa, Qt::CaseInsensitive))
             QFont::insertSubstitution(face, ipa);
     }
 }

@@ -273,7 +273,8 @@ public:
     double ToUnits(int pixels) const;
 
     // Bands. The report owns them; ArrangeBands gives each its Left, Width and Top from the page set-up
-    // (stacked from the top margin in print order; the page footer at the bottom margin).
+    // (stacked from the top margin in print order; the page footer at the bottom margin). AddBand and
+    // Prepare (before and after BeforePrint) call it; call it after changing heights or the set-up.
     TQRBand* AddBand(TQRBandType type);
     TQRBand* FindBand(TQRBandType type) const;
     const std::vector<std::unique_ptr<TQRBand>>& Bands() const { return bands_; }

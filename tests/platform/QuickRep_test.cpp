@@ -1,0 +1,338 @@
+// The report layer: page set-up in report pixels, band layout with page breaks, events, the placement
+// hook, painting and the preview seam.
+#include "platform/Fonts.h"
+#include "platform/report/QuickRep.h"
+#include "support/PopplerTools.h"
+
+#include <QFontInfo>
+#include <QPrinter>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+// A report shaped like the customer list: A4 landscape, 12.7 mm margins, a page header of 30, a column
+// header of 20, detail rows of 60 and a page footer of 40 pixels, fed `rows` rows.
+struct ListReport
+{
+    explicit ListReport(int rows) : rowCount(rows)
+    {
+        report.PaperSize = qrPaper::A4;
+        report.Orientation = poLandscape;
+        report.TopMargin = report.BottomMargin = report.LeftMargin = report.RightMargin = 12.7;
+        report.Units = TQRUnit::Inches;
+        report.Font = TQRFont{QStringLiteral(u"ＭＳ ゴシック"), -12};
+        header = report.AddBand(rbPageHeader);
+        header->Height = 30;
+        columns = report.AddBand(rbColumnHeader);
+        columns->Height = 20;
+        detail = report.AddBand(rbDetail);
+        detail->Height = 60;
+        footer = report.AddBand(rbPageFooter);
+        footer->Height = 40;
+        title = new TQRLabel(header);
+        title->Caption = QStringLiteral(u"顧客一覧表");
+        title->Top = 4;
+        title->Height = 22;
+        cell = new TQRMemo(detail);
+        cell->Left = 1;
+        cell->Top = 2;
+        cell->Width = 100;
+        cell->Height = 57;
+        frame = new TQRShape(detail);
+        frame->Width = 102;
+        frame->Height = 60;
+        pageLabel = new TQRLabel(footer);
+        pageLabel->Top = 20;
+        pageLabel->Height = 13;
+        report.OnNeedData = [this](TQuickRep& r, bool& more) {
+            events.push_back("data@" + std::to_string(r.PageNumber()));
+            if (next >= rowCount)
+                return;
+            cell->Lines = QStringList{QStringLiteral("row %1").arg(next)};
+            ++next;
+            more = true;
+        };
+        report.OnStartPage = [this](TQuickRep& r) {
+            events.push_back("start" + std::to_string(r.PageNumber()));
+            pageLabel->Caption = QStringLiteral("(%1)").arg(r.PageNumber());
+        };
+        report.OnEndPage = [this](TQuickRep& r) { events.push_back("end" + std::to_string(r.PageNumber())); };
+        report.BeforePrint = [this](TQuickRep&) {
+            events.push_back("before");
+            next = 0;
+        };
+        report.AfterPrint = [this](TQuickRep&) { events.push_back("after"); };
+    }
+
+    // The memo texts on page `index` with their tops.
+    std::vector<std::pair<QString, int>> RowsOn(int index) const
+    {
+        std::vector<std::pair<QString, int>> rows;
+        for (const TQRPlacedItem& item : report.Pages()[static_cast<size_t>(index)].Items) {
+            if (item.Control->ControlKind() == TQRPrintable::Kind::Memo)
+                rows.emplace_back(static_cast<const TQRMemo&>(*item.Control).Lines.join(QLatin1Char('|')),
+                                  item.Rect.top());
+        }
+        return rows;
+    }
+
+    TQuickRep report;
+    TQRBand* header;
+    TQRBand* columns;
+    TQRBand* detail;
+    TQRBand* footer;
+    TQRLabel* title;
+    TQRMemo* cell;
+    TQRShape* frame;
+    TQRLabel* pageLabel;
+    int rowCount;
+    int next = 0;
+    std::vector<std::string> events;
+};
+
+TEST(QuickRepTest, PageSetUpInReportPixelsAndPageValues)
+{
+    ListReport list(0);
+    TQuickRep& r = list.report;
+    r.ArrangeBands(); // Prepare does it too
+    EXPECT_EQ(r.Width(), 1123);
+    EXPECT_EQ(r.Height(), 794);
+    EXPECT_DOUBLE_EQ(r.PageValue(0), 127.0);
+    EXPECT_DOUBLE_EQ(r.PageValue(1), 2100.0);
+    EXPECT_DOUBLE_EQ(r.PageValue(3), 2970.0);
+    EXPECT_EQ(r.ToPixels(0.5), 48); // inches
+    // Bands stack from the top margin; the footer sits on the bottom margin.
+    EXPECT_EQ(list.header->Left, 48);
+    EXPECT_EQ(list.header->Width, 1027);
+    EXPECT_EQ(list.header->Top, 48);
+    EXPECT_EQ(list.columns->Top, 78);
+    EXPECT_EQ(list.detail->Top, 98);
+    EXPECT_EQ(list.footer->Top, 705);
+
+    // The postcard: custom 100 x 148 mm at Zoom 94, positions in millimetres.
+    TQuickRep card;
+    card.PaperSize = qrPaper::Custom;
+    card.PaperWidth = 100;
+    card.PaperLength = 148;
+    card.Zoom = 94;
+    card.Units = TQRUnit::MM;
+    EXPECT_EQ(card.Width(), 355);
+    EXPECT_EQ(card.Height(), 526);
+    EXPECT_EQ(card.ToPixels(44.0), 156);
+    EXPECT_NEAR(card.ToUnits(card.ToPixels(44.0)), 44.0, 0.2);
+    EXPECT_DOUBLE_EQ(card.PageValue(1), 1480.0);
+    card.Orientation = poLandscape;
+    EXPECT_EQ(card.Width(), 526);
+}
+
+TEST(QuickRepTest, RowsBreakOntoNewPagesWithHeadersAndFooters)
+{
+    ListReport list(25);
+    list.report.Prepare();
+    ASSERT_EQ(list.report.PageCount(), 3);
+    // Ten rows fit between the column header (98) and the footer (705).
+    for (int page = 0; page < 3; ++page) {
+        const auto rows = list.RowsOn(page);
+        ASSERT_EQ(rows.size(), page < 2 ? 10u : 5u) << page;
+        for (size_t i = 0; i < rows.size(); ++i) {
+            EXPECT_EQ(rows[i].first, QStringLiteral("row %1").arg(page * 10 + static_cast<int>(i)));
+            EXPECT_EQ(rows[i].second, 98 + 60 * static_cast<int>(i) + 2);
+        }
+        int headers = 0, footers = 0;
+        for (const TQRPlacedItem& item : list.report.Pages()[static_cast<size_t>(page)].Items) {
+            if (item.Control->ControlKind() != TQRPrintable::Kind::Label)
+                continue;
+            const auto& label = static_cast<const TQRLabel&>(*item.Control);
+            if (label.Caption == QStringLiteral(u"顧客一覧表")) {
+                ++headers;
+                EXPECT_EQ(item.Rect.topLeft(), QPoint(48, 52));
+            } else {
+                ++footers;
+                EXPECT_EQ(label.Caption, QStringLiteral("(%1)").arg(page + 1));
+                EXPECT_EQ(item.Rect.top(), 725);
+            }
+        }
+        EXPECT_EQ(headers, 1);
+        EXPECT_EQ(footers, 1);
+    }
+    // The pack asks for a row before it knows the row no longer fits: row 10 is asked for on page 1.
+    const std::vector<std::string> expectedStart = {"before", "start1", "data@1"};
+    EXPECT_TRUE(std::equal(expectedStart.begin(), expectedStart.end(), list.events.begin()));
+    const auto end1 = std::find(list.events.begin(), list.events.end(), "end1");
+    ASSERT_NE(end1, list.events.end());
+    EXPECT_EQ(*(end1 - 1), "data@1"); // eleventh request, still on page 1
+    EXPECT_EQ(*(end1 + 1), "start2");
+    EXPECT_EQ(list.events.back(), "after");
+    EXPECT_EQ(*(list.events.end() - 2), "end3");
+
+    // Preparing again starts afresh.
+    list.report.Prepare();
+    EXPECT_EQ(list.report.PageCount(), 3);
+}
+
+TEST(QuickRepTest, HeaderAndFooterOptionsAndEmptyReports)
+{
+    struct Case
+    {
+        int rows;
+        bool firstHeader, lastFooter, ifEmpty;
+        int pages;
+        int headersOnFirst, footersOnLast;
+    };
+    const Case cases[] = {
+        {0, true, true, true, 1, 1, 1},    // an empty list still prints its frame page
+        {0, true, true, false, 0, 0, 0},   // or nothing at all
+        {12, false, true, true, 2, 0, 1},  // no page header on page 1
+        {12, true, false, true, 2, 1, 0},  // no page footer on the last page
+        {10, true, true, true, 1, 1, 1},   // exactly one full page
+    };
+    for (const Case& c : cases) {
+        ListReport list(c.rows);
+        list.report.FirstPageHeader = c.firstHeader;
+        list.report.LastPageFooter = c.lastFooter;
+        list.report.PrintIfEmpty = c.ifEmpty;
+        list.report.Prepare();
+        ASSERT_EQ(list.report.PageCount(), c.pages) << c.rows;
+        if (c.pages == 0)
+            continue;
+        auto count = [&](int page, const TQRPrintable* control) {
+            int n = 0;
+            for (const TQRPlacedItem& item : list.report.Pages()[static_cast<size_t>(page)].Items)
+                n += item.Rect.top() == control->Top + (control == list.title ? 48 : 705);
+            return n;
+        };
+        EXPECT_EQ(count(0, list.title), c.headersOnFirst) << c.rows;
+        EXPECT_EQ(count(c.pages - 1, list.pageLabel), c.footersOnLast) << c.rows;
+        if (c.pages > 1) {
+            EXPECT_EQ(count(1, list.title), 1);
+            EXPECT_EQ(count(0, list.pageLabel), 1);
+        }
+    }
+}
+
+TEST(QuickRepTest, HookTellsWhereEachBandReallyPrinted)
+{
+    ListReport list(13);
+    std::vector<std::tuple<TQRBandType, int, int>> placed;
+    list.report.OnBandPlaced = [&](const TQRBand& band, int page, int left, int top) {
+        EXPECT_EQ(left, 48);
+        placed.emplace_back(band.BandType, page, top);
+        if (band.BandType == rbDetail) { // the controls show this row's data when the hook runs
+            const auto rows = std::count_if(placed.begin(), placed.end(),
+                                            [](const auto& p) { return std::get<0>(p) == rbDetail; });
+            EXPECT_EQ(list.cell->Lines.value(0), QStringLiteral("row %1").arg(rows - 1));
+        }
+    };
+    list.report.Prepare();
+    std::vector<int> detailTops;
+    for (const auto& [type, page, top] : placed) {
+        if (type == rbDetail)
+            detailTops.push_back(page * 1000 + top);
+        if (type == rbPageFooter) {
+            EXPECT_EQ(top, 705);
+        }
+        if (type == rbPageHeader) {
+            EXPECT_EQ(top, 48);
+        }
+    }
+    ASSERT_EQ(detailTops.size(), 13u);
+    EXPECT_EQ(detailTops[9], 0 * 1000 + 98 + 9 * 60);
+    EXPECT_EQ(detailTops[10], 1 * 1000 + 98); // the eleventh row opens page 2
+    EXPECT_EQ(detailTops[12], 1 * 1000 + 218);
+}
+
+TEST(QuickRepTest, AutoSizedLabelTakesItsCaptionsWidth)
+{
+    InstallFontSubstitutions();
+    TQuickRep report;
+    TQRBand* band = report.AddBand(rbTitle);
+    band->Height = 100;
+    auto* label = new TQRLabel(band);
+    label->Font = TQRFont{QStringLiteral(u"ＭＳ Ｐゴシック"), -24};
+    label->Caption = QStringLiteral(u"山田　太郎　様");
+    label->Width = 5;
+    report.Prepare();
+    EXPECT_EQ(label->Width, QRTextWidth(label->Font, label->Caption));
+    EXPECT_GT(label->Width, 100);
+    delete label; // a control can be freed while its band lives
+    EXPECT_TRUE(band->Controls().empty());
+}
+
+TEST(QuickRepTest, FontSubstitutionGivesTheIpaFonts)
+{
+    InstallFontSubstitutions();
+    InstallFontSubstitutions();
+    const struct
+    {
+        const char16_t* face;
+        const char* family;
+    } cases[] = {
+        {u"ＭＳ Ｐゴシック", "IPAPGothic"}, {u"ＭＳ ゴシック", "IPAGothic"}, {u"ＭＳ 明朝", "IPAMincho"},
+        {u"MS PGothic", "IPAPGothic"},       {u"MS Gothic", "IPAGothic"},     {u"MS Mincho", "IPAMincho"},
+    };
+    for (const auto& c : cases) {
+        const QString face = QString::fromUtf16(c.face);
+        EXPECT_EQ(QFont::substitutes(face), QStringList{QString::fromUtf8(c.family).toLower()}) << face.toStdString();
+        const TQRFont font{face, -12};
+        EXPECT_EQ(QFontInfo(font.ToQFont()).family(), QString::fromUtf8(c.family)) << face.toStdString();
+        EXPECT_EQ(QFontInfo(font.ToQFont()).pixelSize(), 12);
+    }
+    // Metric-compatible: a full-width character of the fixed-pitch face is one em wide.
+    EXPECT_EQ(QRTextWidth(TQRFont{QStringLiteral(u"ＭＳ ゴシック"), -12}, QStringLiteral(u"血液型")), 36);
+}
+
+TEST(QuickRepTest, PrintedPagesHoldTheTextAndThePreviewPreparesFirst)
+{
+    InstallFontSubstitutions();
+    ListReport list(15);
+    list.report.ReportTitle = QStringLiteral("list");
+    int previews = 0;
+    TQuickRep::SetPreviewRunnerForTests([&](TQuickRep& r) {
+        ++previews;
+        EXPECT_EQ(r.PageCount(), 2);
+    });
+    list.report.PreviewModal();
+    TQuickRep::SetPreviewRunnerForTests(nullptr);
+    EXPECT_EQ(previews, 1);
+
+    // Every shape type paints without trouble.
+    for (int type = qrsRectangle; type <= qrsRightDiagonal; ++type) {
+        auto* shape = new TQRShape(list.columns);
+        shape->Shape = static_cast<TQRShapeType>(type);
+        shape->Left = 100 * type;
+        shape->Width = 50;
+        shape->Height = 20;
+    }
+    auto* picture = new TQRImage(list.detail);
+    picture->Left = 200;
+    picture->Width = 53;
+    picture->Height = 56;
+    picture->Picture = QImage(40, 30, QImage::Format_RGB32);
+    picture->Picture.fill(Qt::blue);
+    list.report.Prepare();
+
+    QTemporaryDir dir;
+    QPrinter printer(QPrinter::HighResolution);
+    list.report.SetUpPrinter(printer);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dir.filePath(QStringLiteral("printed.pdf")));
+    ASSERT_TRUE(list.report.PrintPrepared(printer));
+    const std::vector<QSizeF> sizes = PdfPageSizes(dir.filePath(QStringLiteral("printed.pdf")));
+    ASSERT_EQ(sizes.size(), 2u);
+    EXPECT_NEAR(sizes[0].width(), 841.89, 1.0);
+    EXPECT_NEAR(sizes[0].height(), 595.28, 1.0);
+    const QString text = PdfText(dir.filePath(QStringLiteral("printed.pdf")));
+    EXPECT_TRUE(text.contains(QStringLiteral(u"顧客一覧表")));
+    EXPECT_TRUE(text.contains(QStringLiteral("row 14")));
+    EXPECT_TRUE(text.contains(QStringLiteral("(2)")));
+    // Where row 0 prints: 48 + 1 pixels from the left, 100 from the top, in points.
+    for (const PdfWord& w : PdfWords(dir.filePath(QStringLiteral("printed.pdf")))) {
+        if (w.Text == QStringLiteral("row") && w.Page == 1 && w.YMin < 80) {
+            EXPECT_NEAR(w.XMin, 49 * 0.75, 1.5);
+            EXPECT_NEAR(w.YMin, 100 * 0.75, 3.0);
+        }
+    }
+}
+
+} // namespace
