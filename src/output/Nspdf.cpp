@@ -45,19 +45,54 @@ std::vector<std::string> SplitLines(const std::string& text)
     return lines;
 }
 
-double TextWidth(HPDF_Font font, const std::string& text, double size)
+size_t CharLength(const std::string& text, size_t pos)
 {
-    if (text.empty())
-        return 0.0;
-    const HPDF_TextWidth tw =
-        HPDF_Font_TextWidth(font, reinterpret_cast<const HPDF_BYTE*>(text.data()), static_cast<HPDF_UINT>(text.size()));
-    return tw.width * size / 1000.0;
+    return (IsLeadByte(static_cast<unsigned char>(text[pos])) && pos + 1 < text.size()) ? 2 : 1;
+}
+
+} // namespace
+
+nsPDFDocument::nsPDFDocument() = default;
+
+nsPDFDocument::~nsPDFDocument()
+{
+    if (Doc)
+        HPDF_Free(Doc);
+}
+
+int nsPDFDocument::CharWidth(HPDF_Font font, const char* ch, size_t length)
+{
+    // The library looks a CID width up by walking a list of a few hundred entries; the reports measure
+    // every character of every box, so each font's widths are kept once asked for.
+    std::vector<std::int16_t>& table = widthCache_[font];
+    if (table.empty())
+        table.assign(0x10000, -1);
+    const unsigned code = length == 2 ? (static_cast<unsigned char>(ch[0]) << 8) | static_cast<unsigned char>(ch[1])
+                                      : static_cast<unsigned char>(ch[0]);
+    if (table[code] < 0) {
+        const HPDF_TextWidth tw =
+            HPDF_Font_TextWidth(font, reinterpret_cast<const HPDF_BYTE*>(ch), static_cast<HPDF_UINT>(length));
+        table[code] = static_cast<std::int16_t>(std::min<HPDF_UINT>(tw.width, 0x7FFF));
+    }
+    return table[code];
+}
+
+double nsPDFDocument::TextWidth(HPDF_Font font, const std::string& text, double size)
+{
+    long units = 0;
+    for (size_t pos = 0; pos < text.size();) {
+        const size_t n = CharLength(text, pos);
+        units += CharWidth(font, text.data() + pos, n);
+        pos += n;
+    }
+    return units * size / 1000.0;
 }
 
 // Breaks one line so that every piece fits the width: after the last blank that keeps the piece inside,
 // else at a character (the library itself breaks only at blanks, which loses Japanese text that is
 // wider than its box). Every piece holds at least one character.
-void BreakLine(HPDF_Font font, const std::string& line, double size, double width, std::vector<std::string>& out)
+void nsPDFDocument::BreakLine(HPDF_Font font, const std::string& line, double size, double width,
+                              std::vector<std::string>& out)
 {
     if (TextWidth(font, line, size) <= width) {
         out.push_back(line);
@@ -69,8 +104,8 @@ void BreakLine(HPDF_Font font, const std::string& line, double size, double widt
         size_t pos = start;
         size_t lastBlankEnd = std::string::npos;
         while (pos < line.size()) {
-            const size_t n = (IsLeadByte(static_cast<unsigned char>(line[pos])) && pos + 1 < line.size()) ? 2 : 1;
-            const double w = TextWidth(font, line.substr(pos, n), size);
+            const size_t n = CharLength(line, pos);
+            const double w = CharWidth(font, line.data() + pos, n) * size / 1000.0;
             if (pos > start && used + w > width)
                 break;
             used += w;
@@ -86,16 +121,6 @@ void BreakLine(HPDF_Font font, const std::string& line, double size, double widt
     }
 }
 
-} // namespace
-
-nsPDFDocument::nsPDFDocument() = default;
-
-nsPDFDocument::~nsPDFDocument()
-{
-    if (Doc)
-        HPDF_Free(Doc);
-}
-
 bool nsPDFDocument::ItemSucceeded()
 {
     if (HPDF_GetError(Doc) == HPDF_OK)
@@ -109,6 +134,9 @@ bool nsPDFDocument::NewDocument()
     Doc = HPDF_New(IgnorePdfError, nullptr);
     if (!Doc)
         return false;
+    // Page contents are deflated when saved: a thousand-page list is a fifth of the size on disk and is
+    // held in memory only once while it is written.
+    HPDF_SetCompressionMode(Doc, HPDF_COMP_ALL);
     HPDF_UseJPFonts(Doc);
     HPDF_UseJPEncodings(Doc);
     Font = HPDF_GetFont(Doc, "MS-PGothic", kEncoder);
@@ -347,15 +375,18 @@ bool nsPDFDocument::DrawTextBox(const nsPdfRect& r, const std::string& fontName,
         BreakLine(Font, p, fs, right - left, lines);
 
     // Lines are one font size apart from the top of the box; a line is drawn while any of it is inside
-    // the box, and the box clips what reaches beyond it.
+    // the box. Only a box whose text reaches beyond it is clipped (most boxes fit, and a clip costs a
+    // saved graphics state in the library and bytes in the page).
     const double ascent = HPDF_Font_GetAscent(Font) * static_cast<double>(fs) / 1000.0;
-    HPDF_Page_GSave(Page);
-    HPDF_Page_Rectangle(Page, left, bottom, right - left, top - bottom);
-    HPDF_Page_Clip(Page);
-    HPDF_Page_EndPath(Page);
-    HPDF_Page_BeginText(Page);
-    HPDF_Page_SetFontAndSize(Page, Font, fs);
-    HPDF_Page_SetTextLeading(Page, fs);
+    const double descent = HPDF_Font_GetDescent(Font) * static_cast<double>(fs) / 1000.0;
+    struct Placed
+    {
+        size_t line;
+        double x, baseline;
+    };
+    std::vector<Placed> placed;
+    bool clip = false;
+    constexpr double kSlack = 0.01;
     for (size_t i = 0; i < lines.size(); ++i) {
         const double lineTop = top - static_cast<double>(i) * fs;
         if (i > 0 && lineTop <= bottom)
@@ -368,11 +399,26 @@ bool nsPDFDocument::DrawTextBox(const nsPdfRect& r, const std::string& fontName,
             x = right - w;
         else if (alignment == 2)
             x = left + (right - left - w) / 2.0;
-        HPDF_Page_TextOut(Page, static_cast<float>(x), static_cast<float>(lineTop - ascent), lines[i].c_str());
+        const double baseline = lineTop - ascent;
+        if (baseline + descent < bottom - kSlack || x < left - kSlack || x + w > right + kSlack)
+            clip = true;
+        placed.push_back({i, x, baseline});
     }
+    if (clip) {
+        HPDF_Page_GSave(Page);
+        HPDF_Page_Rectangle(Page, left, bottom, right - left, top - bottom);
+        HPDF_Page_Clip(Page);
+        HPDF_Page_EndPath(Page);
+    }
+    HPDF_Page_BeginText(Page);
+    HPDF_Page_SetFontAndSize(Page, Font, fs);
+    HPDF_Page_SetTextLeading(Page, fs);
+    for (const Placed& p : placed)
+        HPDF_Page_TextOut(Page, static_cast<float>(p.x), static_cast<float>(p.baseline), lines[p.line].c_str());
     const bool ok = ItemSucceeded();
     HPDF_Page_EndText(Page);
-    HPDF_Page_GRestore(Page);
+    if (clip)
+        HPDF_Page_GRestore(Page);
     return ItemSucceeded() && ok;
 }
 
@@ -389,23 +435,26 @@ bool nsPDFDocument::SaveToFile(const QString& fileName, QString* error)
             *error = QStringLiteral("the PDF library could not write the document");
         return false;
     }
-    std::string bytes;
-    bytes.reserve(HPDF_GetStreamSize(Doc));
+    // The document goes from the library's stream to the file in pieces, so it is never held twice.
+    AtomicFile file(fileName);
+    if (!file.Open(error))
+        return false;
     HPDF_ResetStream(Doc);
-    std::vector<HPDF_BYTE> chunk(1 << 16);
+    std::vector<HPDF_BYTE> chunk(1 << 18);
     for (;;) {
         HPDF_UINT32 n = static_cast<HPDF_UINT32>(chunk.size());
         const HPDF_STATUS status = HPDF_ReadFromStream(Doc, chunk.data(), &n);
-        bytes.append(reinterpret_cast<const char*>(chunk.data()), n);
-        if (status == HPDF_STREAM_EOF)
-            break;
-        if (status != HPDF_OK) {
+        if (status != HPDF_OK && status != HPDF_STREAM_EOF) {
             HPDF_ResetError(Doc);
             if (error)
                 *error = QStringLiteral("the PDF library could not write the document");
             return false;
         }
+        if (n > 0 && !file.Write(std::string_view(reinterpret_cast<const char*>(chunk.data()), n), error))
+            return false;
+        if (status == HPDF_STREAM_EOF)
+            break;
     }
     HPDF_ResetError(Doc); // reaching the end of the stream is recorded as an error
-    return WriteFileAtomically(fileName, bytes, error);
+    return file.Commit(error);
 }

@@ -13,6 +13,8 @@
 #include <cstdint>
 #include <hpdf.h>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 class QImage;
 
@@ -91,6 +93,10 @@ private:
     float Length(float v) const;
     // Clears an error the library recorded for the current item; true when there was none.
     bool ItemSucceeded();
+    // Width of one CP932 character in thousandths of the font size.
+    int CharWidth(HPDF_Font font, const char* ch, size_t length);
+    double TextWidth(HPDF_Font font, const std::string& text, double size);
+    void BreakLine(HPDF_Font font, const std::string& line, double size, double width, std::vector<std::string>& out);
 
     HPDF_Doc Doc = nullptr;
     HPDF_Page Page = nullptr;
@@ -100,4 +106,5 @@ private:
     double DesignWidth = 0.0;
     double DesignHeight = 0.0;
     float LineWidth = 0.5f;
+    std::unordered_map<HPDF_Font, std::vector<std::int16_t>> widthCache_;
 };

@@ -207,13 +207,20 @@ bool nsQRepPDF::WritePdf(const QString& fileName, QString* error)
     const std::uint32_t code = PageCodeFor(Paper);
     const std::int32_t landscape = Orientation == 1 ? 1 : 0;
     pdf.SetDesignSize(ReportWidth, ReportHeight);
+    std::map<QString, std::string> fontNames; // a report uses a handful of fonts for many items
+    auto fontName = [&](const QString& name) -> const std::string& {
+        auto it = fontNames.find(name);
+        if (it == fontNames.end())
+            it = fontNames.emplace(name, ToCodePage(name)).first;
+        return it->second;
+    };
     for (std::vector<typQRepPDFData>& page : Pages) {
         pdf.AddPage(code, landscape, PaperWidth, PaperHeight);
         for (typQRepPDFData& item : page) {
             switch (item.Kind) {
             case 1:
             case 2:
-                pdf.DrawTextBox(item.Rect, ToCodePage(item.FontName), item.FontSize, item.Alignment,
+                pdf.DrawTextBox(item.Rect, fontName(item.FontName), item.FontSize, item.Alignment,
                                 item.Kind == 1 ? 1 : 0, ToCodePage(item.Text), 0.0);
                 break;
             case 3:
