@@ -1,6 +1,7 @@
 #include "windows/Program.h"
 
 #include "data/Customercdef.h"
+#include "platform/Opener.h"
 
 #include "windows/CalendarFrm.h"
 #include "windows/ImageFrm.h"
@@ -25,12 +26,17 @@ int RunProgram(int argc, char** argv)
     QTranslator qtTranslator;
     if (qtTranslator.load(QStringLiteral("qtbase_ja"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(&qtTranslator);
-    // Message boxes go to QMessageBox, or to the test log when an end-to-end test asks for it; the
-    // presenter outlives every window and is uninstalled before it goes.
+    // Message boxes go to QMessageBox and documents to xdg-open, or both to the test log when an
+    // end-to-end test asks for it; they outlive every window and are uninstalled before they go.
     const std::unique_ptr<MessagePresenter> presenter = InstallProgramMessagePresenter();
+    const std::unique_ptr<Opener> opener = InstallProgramOpener();
     struct Uninstall {
-        ~Uninstall() { SetMessagePresenter(nullptr); }
-    } uninstallPresenter;
+        ~Uninstall()
+        {
+            SetOpener(nullptr);
+            SetMessagePresenter(nullptr);
+        }
+    } uninstallSeams;
 
     // Every window is created once, in this order, and lives until the end of the program; the
     // dialogs belong to the main window, which destroys them with itself.

@@ -1,0 +1,97 @@
+#include "ProgramFolder.h"
+
+#include "platform/TextFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+
+ProgramFolder::ProgramFolder()
+{
+    if (!dir_.isValid())
+        return;
+    const QString source = QString::fromUtf8(LEDGORA_PROGRAM_PATH);
+    if (!QFile::copy(source, Binary()))
+        return;
+    QFile::setPermissions(Binary(), QFile::permissions(source));
+    QDir root(dir_.path());
+    valid_ = root.mkdir(QStringLiteral("DATA")) && root.mkdir(QStringLiteral("PHOTO"));
+}
+
+QString ProgramFolder::Binary() const
+{
+    return FilePath(QFileInfo(QString::fromUtf8(LEDGORA_PROGRAM_PATH)).fileName());
+}
+
+QString ProgramFolder::FilePath(const QString& relative) const
+{
+    return dir_.path() + u'/' + relative;
+}
+
+QString ProgramFolder::LogPath() const
+{
+    // Outside the program folder's own names, beside them.
+    return FilePath(QStringLiteral("test-log.txt"));
+}
+
+bool ProgramFolder::WriteFile(const QString& relative, const std::string& bytes) const
+{
+    QFile f(FilePath(relative));
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    const bool ok = f.write(bytes.data(), static_cast<qint64>(bytes.size())) == static_cast<qint64>(bytes.size());
+    f.close();
+    return ok && f.error() == QFileDevice::NoError;
+}
+
+std::string ProgramFolder::ReadFile(const QString& relative) const
+{
+    std::string bytes;
+    if (!ReadFileBytes(FilePath(relative), bytes))
+        return {};
+    return bytes;
+}
+
+ProgramFolder::Result ProgramFolder::Run(const QStringList& args, const QProcessEnvironment& env,
+                                         const QString& answers, int timeoutMs) const
+{
+    Result result;
+    QProcessEnvironment full = QProcessEnvironment::systemEnvironment();
+    full.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    full.insert(QStringLiteral("LEDGORA_TEST_LOG"), LogPath());
+    full.remove(QStringLiteral("LEDGORA_TEST_ANSWERS"));
+    if (!answers.isEmpty())
+        full.insert(QStringLiteral("LEDGORA_TEST_ANSWERS"), answers);
+    for (const QString& key : env.keys())
+        full.insert(key, env.value(key));
+
+    QProcess process;
+    process.setProcessEnvironment(full);
+    process.setWorkingDirectory(dir_.path());
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(Binary(), args);
+    result.started = process.waitForStarted(timeoutMs);
+    if (!result.started)
+        return result;
+    if (!process.waitForFinished(timeoutMs)) {
+        result.timedOut = true;
+        process.kill();
+        process.waitForFinished(5000);
+    }
+    result.output = QString::fromUtf8(process.readAll());
+    result.crashed = process.exitStatus() == QProcess::CrashExit;
+    result.exitCode = process.exitCode();
+    return result;
+}
+
+QStringList ProgramFolder::LogLines() const
+{
+    std::string bytes;
+    if (!ReadFileBytes(LogPath(), bytes))
+        return {};
+    QStringList lines = QString::fromUtf8(bytes).split(u'\n');
+    if (!lines.isEmpty() && lines.back().isEmpty())
+        lines.removeLast();
+    return lines;
+}
