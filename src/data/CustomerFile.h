@@ -1,0 +1,17 @@
+#pragma once
+// The customer file pair in the program's folder: DATA/customer.csv, the register in the string
+// table's CSV dialect, and DATA/customer.dat, the same bytes complemented (each byte b as 255 - b).
+// CustomerListCL::LoadCustomers and CustomerListCL::SaveCustomers (CustomerFile.cpp) move the
+// register through them.
+
+#include <QString>
+
+// The full path of DATA/customer.csv (inverted false) or DATA/customer.dat (inverted true) in the
+// program's folder.
+QString GetCustomerFilePath(bool inverted);
+
+// Writes the complement of every byte of `source` to `destination`, same length, through a temporary
+// file renamed into place. Returns true when the whole source was copied. A source that does not exist
+// gives an empty destination and false; a source that exists but cannot be read, or a destination that
+// cannot be written, leaves the destination as it was and gives false. *error says why when given.
+bool CopyInverted(const QString& destination, const QString& source, QString* error = nullptr);

@@ -1,0 +1,405 @@
+#include "data/CustomerFile.h"
+
+#include "data/Customercdef.h"
+#include "platform/Cp932.h"
+#include "platform/ExeDir.h"
+#include "platform/TextFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+QString u(const char* utf8)
+{
+    return QString::fromUtf8(utf8);
+}
+
+std::string cp(const char* utf8)
+{
+    return ToCodePage(QString::fromUtf8(utf8));
+}
+
+std::string inverted(std::string bytes)
+{
+    for (char& c : bytes)
+        c = static_cast<char>(~static_cast<unsigned char>(c));
+    return bytes;
+}
+
+const char* const kHeader = "顧客番号,お名前,敬称,所属部署,役職,郵便番号,住所,住所２,電話番号,登録日,写真,備考,摘要,"
+                            "性別,血液型,生年,誕生日,重要度,フリガナ,勤務先名,ＦＡＸ番号,ｅメール,URL\r\n";
+
+// The program folder is a temporary folder with DATA in it, reached through GetExeDir's test seam.
+class CustomerFileTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(QDir(dir.path()).mkdir(u("DATA")));
+        SetExeDirForTests(dir.path());
+    }
+    void TearDown() override
+    {
+        SetExeDirForTests(QString());
+        AtomicFile::SetFailAfterBytesForTests(-1);
+    }
+    QString csvPath() const { return dir.filePath(u("DATA/customer.csv")); }
+    QString datPath() const { return dir.filePath(u("DATA/customer.dat")); }
+    static std::string bytes(const QString& p)
+    {
+        std::string b;
+        EXPECT_TRUE(ReadFileBytes(p, b)) << p.toStdString();
+        return b;
+    }
+    static bool exists(const QString& p) { return QFile::exists(p); }
+    QStringList dataEntries() const
+    {
+        return QDir(dir.filePath(u("DATA"))).entryList(QDir::Files | QDir::Hidden | QDir::Dirs | QDir::NoDotAndDotDot);
+    }
+
+    QTemporaryDir dir;
+};
+
+typCustomerData fullRecord()
+{
+    typCustomerData r;
+    r.Number = u("00-0001");
+    r.Name = u("山田太郎");
+    r.Honorific = u("様");
+    r.Department = u("営業部");
+    r.Post = u("課長");
+    r.ZipCode = u("100-0001");
+    r.Address = u("東京都千代田区1,2");
+    r.Address2 = u("ビル\"A\"");
+    r.Phone = u("03-1234-5678");
+    r.RegDate = u("2024/01/15");
+    r.Photo = u("00-0001.jpg");
+    r.Remarks = QString();
+    r.Summary = u("一行目\r\n二行目");
+    r.Sex = 0;
+    r.BloodType = UnsetInt;
+    r.BirthYear = 1970;
+    r.Birthday = u("03/04");
+    r.Importance = 99;
+    r.Reading = u("ﾔﾏﾀﾞﾀﾛｳ");
+    r.Company = u("株式会社テスト");
+    r.Fax = QString();
+    r.EMail = u("a@b.jp");
+    r.Url = u("http://x/?a=1,b=2");
+    return r;
+}
+
+void expectSameRecord(const typCustomerData& a, const typCustomerData& b)
+{
+    for (int f = 0; f < CustomerColumnCount; ++f)
+        EXPECT_EQ(a.GetFieldText(f), b.GetFieldText(f)) << "field " << f;
+    EXPECT_EQ(a.Sex, b.Sex);
+    EXPECT_EQ(a.BloodType, b.BloodType);
+    EXPECT_EQ(a.BirthYear, b.BirthYear);
+    EXPECT_EQ(a.Importance, b.Importance);
+}
+
+TEST_F(CustomerFileTest, SaveWritesTheComplementedCsvAndRemovesThePlainOne)
+{
+    CustomerListCL list;
+    typCustomerData empty;
+    empty.Number = u("00-0002");
+    list.PutCustomer(empty);
+    list.PutCustomer(fullRecord());
+    ASSERT_TRUE(list.SaveCustomers());
+
+    const std::string expected =
+        cp(kHeader) +
+        cp("00-0001,山田太郎,様,営業部,課長,100-0001,\"東京都千代田区1,2\",\"ビル\"\"A\"\"\",03-1234-5678,2024/01/15,"
+           "00-0001.jpg,,一行目\\r\\n二行目,0,,1970,03/04,99,ﾔﾏﾀﾞﾀﾛｳ,株式会社テスト,,a@b.jp,\"http://x/?a=1,b=2\"\r\n") +
+        "00-0002,,,,,,,,,,,,,,,,,,,,,,\r\n";
+    EXPECT_FALSE(exists(csvPath()));
+    EXPECT_EQ(bytes(datPath()), inverted(expected));
+    EXPECT_EQ(dataEntries(), QStringList{u("customer.dat")}) << "no temporary file is left behind";
+}
+
+TEST_F(CustomerFileTest, EmptyRegisterSavesTheNameLineOnly)
+{
+    CustomerListCL list;
+    ASSERT_TRUE(list.SaveCustomers());
+    EXPECT_EQ(bytes(datPath()), inverted(cp(kHeader)));
+}
+
+TEST_F(CustomerFileTest, CopyInvertedComplementsEveryByteOfAnOddLengthFile)
+{
+    std::string source;
+    for (int i = 0; i < 256; ++i)
+        source.push_back(static_cast<char>(i));
+    source += "\r\n\x1a"; // 259 bytes: an odd last byte on its own
+    ASSERT_EQ(source.size() % 2, 1u);
+    const QString src = dir.filePath(u("src.bin"));
+    const QString dst = dir.filePath(u("dst.bin"));
+    const QString back = dir.filePath(u("back.bin"));
+    ASSERT_TRUE(WriteFileAtomically(src, source));
+    ASSERT_TRUE(CopyInverted(dst, src));
+    const std::string copy = bytes(dst);
+    ASSERT_EQ(copy.size(), source.size());
+    for (size_t i = 0; i < source.size(); ++i)
+        ASSERT_EQ(static_cast<unsigned char>(copy[i]), 255 - static_cast<unsigned char>(source[i])) << i;
+    ASSERT_TRUE(CopyInverted(back, dst));
+    EXPECT_EQ(bytes(back), source);
+
+    // A missing source gives an empty destination; one that cannot be read leaves it alone.
+    EXPECT_FALSE(CopyInverted(dst, dir.filePath(u("missing"))));
+    EXPECT_EQ(bytes(dst), "");
+    ASSERT_TRUE(QDir(dir.path()).mkdir(u("unreadable")));
+    ASSERT_TRUE(WriteFileAtomically(dst, "keep"));
+    EXPECT_FALSE(CopyInverted(dst, dir.filePath(u("unreadable"))));
+    EXPECT_EQ(bytes(dst), "keep");
+}
+
+TEST_F(CustomerFileTest, EveryFieldSurvivesASaveAndALoad)
+{
+    CustomerListCL list;
+    typCustomerData a = fullRecord();
+    typCustomerData b;
+    b.Number = u("ZZ-9999-001");
+    b.Name = u(" 前後に空白 ");
+    b.Summary = QString(3000, QChar(u'長')) + u("\r\n\r\n\"引用\",カンマ\r\n") + QString(600, QChar(u'x'));
+    b.Remarks = u("tab\tinside");
+    b.Sex = 2;
+    b.BloodType = 4;
+    b.BirthYear = -5;
+    b.Importance = 0;
+    b.Company = u("\"\"");
+    list.PutCustomer(a);
+    list.PutCustomer(b);
+    ASSERT_TRUE(list.SaveCustomers());
+
+    CustomerListCL loaded;
+    ASSERT_TRUE(loaded.LoadCustomers());
+    EXPECT_FALSE(loaded.LoadFailed);
+    ASSERT_EQ(loaded.GetCount(), 2);
+    expectSameRecord(*loaded.FindCustomer(a.Number), a);
+    expectSameRecord(*loaded.FindCustomer(b.Number), b);
+    EXPECT_TRUE(exists(csvPath())) << "loading recreates and keeps customer.csv";
+    EXPECT_EQ(bytes(csvPath()), inverted(bytes(datPath())));
+}
+
+TEST_F(CustomerFileTest, TextOutsideTheCodePageBecomesQuestionMarks)
+{
+    CustomerListCL list;
+    typCustomerData r;
+    r.Number = u("00-0001");
+    r.Name = u("Zoë 😀 €");
+    list.PutCustomer(r);
+    ASSERT_TRUE(list.SaveCustomers());
+    CustomerListCL loaded;
+    loaded.LoadCustomers();
+    EXPECT_EQ(loaded.FindCustomer(r.Number)->Name, u("Zo? ? ?"));
+}
+
+// Hand-edited customer files: each loads without a crash, by column name.
+TEST_F(CustomerFileTest, HandEditedFilesLoadByColumnName)
+{
+    struct Case {
+        const char* name;
+        std::string csv;
+        std::function<void(CustomerListCL&)> check;
+    };
+    const Case cases[] = {
+        {"columns in another order, extra and missing",
+         cp("URL,余分,お名前,生年,顧客番号,摘要\r\nhttp://e,x,鈴木,1980,00-0007,a\\r\\nb\r\n"),
+         [](CustomerListCL& l) {
+             ASSERT_EQ(l.GetCount(), 1);
+             const auto* r = l.FindCustomer(u("00-0007"));
+             ASSERT_NE(r, nullptr);
+             EXPECT_EQ(r->Name, u("鈴木"));
+             EXPECT_EQ(r->Url, u("http://e"));
+             EXPECT_EQ(r->BirthYear, 1980);
+             EXPECT_EQ(r->Summary, u("a\r\nb"));
+             EXPECT_EQ(r->Sex, UnsetInt) << "a missing integer column gives UnsetInt";
+             EXPECT_EQ(r->Importance, UnsetInt);
+             EXPECT_EQ(r->Address, QString());
+         }},
+        {"duplicate numbers: the later row wins",
+         cp("顧客番号,お名前\r\n00-0001,前\r\n00-0002,別\r\n00-0001,後\r\n"),
+         [](CustomerListCL& l) {
+             ASSERT_EQ(l.GetCount(), 2);
+             EXPECT_EQ(l.FindCustomer(u("00-0001"))->Name, u("後"));
+         }},
+        {"an empty number cell gives a record with an empty number",
+         cp("顧客番号,お名前\r\n,名無し\r\n"),
+         [](CustomerListCL& l) {
+             ASSERT_EQ(l.GetCount(), 1);
+             EXPECT_EQ(l.FindCustomer(QString())->Name, u("名無し"));
+         }},
+        {"LF line ends and a lone CR inside a cell",
+         cp("顧客番号,備考,性別\n00-0001,a\rb,1\n00-0002,,\n"),
+         [](CustomerListCL& l) {
+             ASSERT_EQ(l.GetCount(), 2);
+             EXPECT_EQ(l.FindCustomer(u("00-0001"))->Remarks, u("a\rb"));
+             EXPECT_EQ(l.FindCustomer(u("00-0001"))->Sex, 1);
+             EXPECT_EQ(l.FindCustomer(u("00-0002"))->Sex, UnsetInt);
+         }},
+        {"integer cells that are not numbers",
+         cp("顧客番号,性別,血液型,生年,重要度\r\n00-0001,abc, 3,12x,-2147483647\r\n"),
+         [](CustomerListCL& l) {
+             const auto* r = l.FindCustomer(u("00-0001"));
+             ASSERT_NE(r, nullptr);
+             EXPECT_EQ(r->Sex, 0);
+             EXPECT_EQ(r->BloodType, 3);
+             EXPECT_EQ(r->BirthYear, 12);
+             EXPECT_EQ(r->Importance, UnsetInt);
+         }},
+        {"a huge field and thousands of commas",
+         cp("顧客番号,備考\r\n00-0001,") + std::string(300000, 'R') + std::string(5000, ',') + "\r\n",
+         [](CustomerListCL& l) {
+             ASSERT_EQ(l.GetCount(), 1);
+             EXPECT_EQ(l.FindCustomer(u("00-0001"))->Remarks, QString(300000, QChar(u'R')));
+         }},
+        {"the summary escape typed by the user comes back as a line break",
+         cp("顧客番号,摘要\r\n00-0001,\\r\\n\\r\\\\n\r\n"),
+         [](CustomerListCL& l) { EXPECT_EQ(l.FindCustomer(u("00-0001"))->Summary, u("\r\n\\r\\\\n")); }},
+        {"an empty file", std::string(),
+         [](CustomerListCL& l) { EXPECT_EQ(l.GetCount(), 0); }},
+        {"bytes that are not CP932 and no number column", std::string("\xE9\xA1\xA7,x\r\n\x81\r\n"),
+         [](CustomerListCL& l) {
+             ASSERT_EQ(l.GetCount(), 1);
+             EXPECT_NE(l.FindCustomer(QString()), nullptr);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(WriteFileAtomically(csvPath(), c.csv));
+        CustomerListCL list;
+        list.PutCustomer(fullRecord()); // replaced by the load
+        ASSERT_TRUE(list.LoadCustomers());
+        EXPECT_FALSE(list.LoadFailed);
+        c.check(list);
+    }
+}
+
+TEST_F(CustomerFileTest, WhichFileLoads)
+{
+    const std::string csvA = cp(kHeader) + "00-0001" + std::string(22, ',') + "\r\n";
+    const std::string csvB = cp(kHeader) + "00-0002" + std::string(22, ',') + "\r\n";
+
+    // Only customer.dat: customer.csv is made from it and stays.
+    ASSERT_TRUE(WriteFileAtomically(datPath(), inverted(csvA)));
+    CustomerListCL list;
+    list.LoadCustomers();
+    EXPECT_NE(list.FindCustomer(u("00-0001")), nullptr);
+    EXPECT_EQ(bytes(csvPath()), csvA);
+
+    // Both: customer.csv wins.
+    ASSERT_TRUE(WriteFileAtomically(csvPath(), csvB));
+    list.LoadCustomers();
+    EXPECT_EQ(list.GetCount(), 1);
+    EXPECT_NE(list.FindCustomer(u("00-0002")), nullptr);
+
+    // Neither: an empty customer.csv and an empty register; the first save writes the name line.
+    QFile::remove(csvPath());
+    QFile::remove(datPath());
+    list.LoadCustomers();
+    EXPECT_EQ(list.GetCount(), 0);
+    EXPECT_FALSE(list.LoadFailed);
+    EXPECT_EQ(bytes(csvPath()), "");
+    ASSERT_TRUE(list.SaveCustomers());
+    EXPECT_EQ(bytes(datPath()), inverted(cp(kHeader)));
+}
+
+TEST_F(CustomerFileTest, ARegisterThatCouldNotBeReadIsNeverSaved)
+{
+    const std::string datBytes = inverted(cp(kHeader) + "00-0001" + std::string(22, ',') + "\r\n");
+    struct Case {
+        const char* name;
+        bool csvIsFolder;
+        bool datIsFolder;
+    };
+    const Case cases[] = {{"customer.csv cannot be read", true, false},
+                          {"customer.csv missing and customer.dat cannot be read", false, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(dir.filePath(u("DATA"))).removeRecursively();
+        ASSERT_TRUE(QDir(dir.path()).mkdir(u("DATA")));
+        // As root every file can be read, so a folder in the file's place stands for an unreadable file.
+        if (c.csvIsFolder) {
+            ASSERT_TRUE(QDir(dir.path()).mkdir(u("DATA/customer.csv")));
+        }
+        if (c.datIsFolder) {
+            ASSERT_TRUE(QDir(dir.path()).mkdir(u("DATA/customer.dat")));
+        } else {
+            ASSERT_TRUE(WriteFileAtomically(datPath(), datBytes));
+        }
+
+        CustomerListCL list;
+        list.LoadCustomers();
+        EXPECT_TRUE(list.LoadFailed);
+        EXPECT_EQ(list.GetCount(), 0);
+        list.PutCustomer(fullRecord());
+        EXPECT_FALSE(list.SaveCustomers());
+        if (!c.datIsFolder) {
+            EXPECT_EQ(bytes(datPath()), datBytes);
+        }
+        EXPECT_EQ(QFileInfo(csvPath()).isDir(), c.csvIsFolder);
+        EXPECT_TRUE(QFileInfo(datPath()).isDir() == c.datIsFolder);
+
+        // A later load that succeeds clears the mark.
+        QDir(dir.filePath(u("DATA"))).removeRecursively();
+        ASSERT_TRUE(QDir(dir.path()).mkdir(u("DATA")));
+        list.LoadCustomers();
+        EXPECT_FALSE(list.LoadFailed);
+    }
+}
+
+TEST_F(CustomerFileTest, AFailedWriteLeavesTheSavedRegisterIntact)
+{
+    CustomerListCL list;
+    for (int i = 1; i <= 200; ++i) {
+        typCustomerData r = fullRecord();
+        r.Number = QStringLiteral("00-%1").arg(i, 4, 10, QChar(u'0'));
+        list.PutCustomer(r);
+    }
+    ASSERT_TRUE(list.SaveCustomers());
+    const std::string savedDat = bytes(datPath());
+    list.LoadCustomers(); // customer.csv is back, as during a run
+    const std::string loadedCsv = bytes(csvPath());
+    list.EraseCustomer(u("00-0001"));
+    list.PutCustomer(fullRecord());
+    list.FindCustomer(u("00-0001"))->Name = u("変更");
+
+    // The CSV write fails: nothing changes on disk.
+    AtomicFile::SetFailAfterBytesForTests(1000);
+    EXPECT_FALSE(list.SaveCustomers());
+    AtomicFile::SetFailAfterBytesForTests(-1);
+    EXPECT_EQ(bytes(datPath()), savedDat);
+    EXPECT_EQ(bytes(csvPath()), loadedCsv);
+    EXPECT_EQ(dataEntries(), (QStringList{u("customer.csv"), u("customer.dat")}));
+
+    // The CSV is written but the complemented copy fails: customer.dat stays as it was and the new
+    // customer.csv is kept, so the next start loads the new register.
+    AtomicFile::SetFailAfterBytesForTests(static_cast<long long>(loadedCsv.size()) + 1000);
+    EXPECT_FALSE(list.SaveCustomers());
+    AtomicFile::SetFailAfterBytesForTests(-1);
+    EXPECT_EQ(bytes(datPath()), savedDat);
+    EXPECT_NE(bytes(csvPath()), loadedCsv);
+    CustomerListCL next;
+    next.LoadCustomers();
+    EXPECT_EQ(next.FindCustomer(u("00-0001"))->Name, u("変更"));
+    EXPECT_EQ(dataEntries(), (QStringList{u("customer.csv"), u("customer.dat")}));
+}
+
+TEST_F(CustomerFileTest, SavingWithoutTheDataFolderFailsAndCreatesNothing)
+{
+    QDir(dir.filePath(u("DATA"))).removeRecursively();
+    CustomerListCL list;
+    list.LoadCustomers();
+    EXPECT_FALSE(list.LoadFailed) << "no file exists, so there is nothing to protect";
+    list.PutCustomer(fullRecord());
+    EXPECT_FALSE(list.SaveCustomers());
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(u("DATA"))));
+}
+
+} // namespace
