@@ -62,8 +62,14 @@ std::vector<QString>* XnsGrid::RowFor(int ACol, int ARow)
     EnsureColumn(ACol);
     std::vector<QString>& row = Rows[size_t(ARow)];
     const size_t need = size_t(std::max(ACol, ColumnMap[size_t(ACol)])) + 1;
-    if (row.size() < need)
-        row.resize(need);
+    if (row.size() < need) {
+        // A row is given every known column at once, so filling it column by column does not
+        // reallocate it again and again.
+        const size_t known = std::max(ColumnMap.size(), size_t(std::max(0, ColCount())));
+        const size_t size = std::max(need, known);
+        row.reserve(size);
+        row.resize(size);
+    }
     return &row;
 }
 
@@ -235,6 +241,8 @@ void XnsGrid::SetCellBorderColor(TColor c)
 void XnsGrid::SetRowCount(int value)
 {
     TaggedRows.clear();
+    if (value > 0 && Rows.capacity() < size_t(value))
+        Rows.reserve(size_t(value)); // a refill writes every row next
     GridBase::SetRowCount(value);
 }
 
