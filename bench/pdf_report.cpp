@@ -36,6 +36,7 @@ int main(int argc, char** argv)
     TQuickRep report;
     report.Orientation = poLandscape;
     report.TopMargin = report.BottomMargin = report.LeftMargin = report.RightMargin = 12.7;
+    report.KeepPageItems = false; // as the PDF command prepares: the converter records, nothing is previewed
     report.Font = TQRFont{QStringLiteral(u"ＭＳ ゴシック"), -12};
     TQRBand* header = report.AddBand(rbPageHeader);
     header->Height = 30;

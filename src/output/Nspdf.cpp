@@ -283,11 +283,14 @@ HPDF_Image nsPDFDocument::LoadImageAsJpeg(const QImage& picture)
     if (!Doc || picture.isNull() || picture.width() == 0 || picture.height() == 0)
         return nullptr;
     // JPEG has no alpha: transparent parts print white, as on paper.
-    QImage rgb(picture.size(), QImage::Format_RGB888);
-    rgb.fill(Qt::white);
-    {
+    QImage rgb;
+    if (picture.hasAlphaChannel()) {
+        rgb = QImage(picture.size(), QImage::Format_RGB888);
+        rgb.fill(Qt::white);
         QPainter painter(&rgb);
         painter.drawImage(0, 0, picture);
+    } else {
+        rgb = picture.convertToFormat(QImage::Format_RGB888);
     }
     QByteArray jpeg;
     QBuffer buffer(&jpeg);

@@ -242,8 +242,16 @@ TEST_F(NspdfTest, PictureIsCentredAtItsScaledSize)
     // 50 %: a 50 x 30 picture in a 20 x 20 box overflows it on both sides by the same amount.
     ASSERT_TRUE(pdf.DrawPicture({200, 200, 220, 220}, file, 50));
     ASSERT_TRUE(pdf.DrawPicture({300, 400, 400, 500}, red, 100));
+    // A transparent picture prints white where it is transparent (the page under a JPEG is covered).
+    QImage half(20, 20, QImage::Format_ARGB32);
+    half.fill(Qt::transparent);
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 10; ++x)
+            half.setPixelColor(x, y, Qt::red);
+    ASSERT_TRUE(pdf.DrawPicture({100, 600, 120, 620}, half, 100));
     ASSERT_TRUE(pdf.SaveToFile(Out("picture.pdf")));
-    EXPECT_EQ(PdfImages(Out("picture.pdf")), (QStringList{QStringLiteral("1 100 60"), QStringLiteral("1 100 60")}));
+    EXPECT_EQ(PdfImages(Out("picture.pdf")),
+              (QStringList{QStringLiteral("1 100 60"), QStringLiteral("1 100 60"), QStringLiteral("1 20 20")}));
     const QImage page = PdfRenderPage(Out("picture.pdf"), 1);
     auto isRed = [&](int x, int y) {
         const QRgb p = page.pixel(x, y);
@@ -258,6 +266,10 @@ TEST_F(NspdfTest, PictureIsCentredAtItsScaledSize)
     EXPECT_TRUE(isRed(302, 422));
     EXPECT_TRUE(isRed(398, 478));
     EXPECT_FALSE(isRed(350, 415));
+    EXPECT_TRUE(isRed(104, 610));
+    const QRgb white = page.pixel(116, 610);
+    EXPECT_GT(qGreen(white), 230);
+    EXPECT_GT(qRed(white), 230);
 }
 
 TEST_F(NspdfTest, FontsAreTheLibrarysJapaneseFonts)

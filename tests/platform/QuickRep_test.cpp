@@ -166,9 +166,11 @@ TEST(QuickRepTest, RowsBreakOntoNewPagesWithHeadersAndFooters)
     EXPECT_EQ(list.events.back(), "after");
     EXPECT_EQ(*(list.events.end() - 2), "end3");
 
-    // Preparing again starts afresh.
+    // Preparing again starts afresh; without snapshots the pages are still counted.
+    list.report.KeepPageItems = false;
     list.report.Prepare();
     EXPECT_EQ(list.report.PageCount(), 3);
+    EXPECT_TRUE(list.report.Pages()[0].Items.empty());
 }
 
 TEST(QuickRepTest, HeaderAndFooterOptionsAndEmptyReports)
@@ -292,8 +294,11 @@ TEST(QuickRepTest, PrintedPagesHoldTheTextAndThePreviewPreparesFirst)
         ++previews;
         EXPECT_EQ(r.PageCount(), 2);
     });
+    list.report.KeepPageItems = false; // the preview keeps its pages anyway
     list.report.PreviewModal();
     TQuickRep::SetPreviewRunnerForTests(nullptr);
+    EXPECT_FALSE(list.report.Pages()[0].Items.empty());
+    list.report.KeepPageItems = true;
     EXPECT_EQ(previews, 1);
 
     // Every shape type paints without trouble.

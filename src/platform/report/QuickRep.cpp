@@ -320,6 +320,8 @@ void TQuickRep::PlaceBand(TQRBand* band, int top)
             continue;
         if (auto* label = dynamic_cast<TQRLabel*>(control); label && label->AutoSize && label->Alignment == taLeftJustify)
             label->Width = QFontMetrics(label->Font.ToQFont(Zoom)).horizontalAdvance(label->Caption);
+        if (!KeepPageItems)
+            continue;
         const QRect rect(band->Left + control->Left, top + control->Top, control->Width, control->Height);
         page.Items.push_back({rect, std::shared_ptr<const TQRPrintable>(control->Clone())});
     }

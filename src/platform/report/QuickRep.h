@@ -257,6 +257,9 @@ public:
     bool FirstPageHeader = true; // the page header prints on the first page too
     bool LastPageFooter = true;  // the page footer prints on the last page too
     bool PrintIfEmpty = true;    // without data the report still gives one page
+    // False: Prepare counts the pages and runs the events and the placement hook but keeps no snapshot
+    // of the placed controls (for counting pages or recording a PDF; PreviewModal keeps them anyway).
+    bool KeepPageItems = true;
 
     // Paper size in millimetres as the page lies (landscape exchanges the two).
     double PageWidthMM() const;

@@ -217,7 +217,10 @@ bool TQuickRep::PrintPrepared(QPrinter& printer) const
 
 void TQuickRep::PreviewModal(QWidget* parent)
 {
+    const bool keep = KeepPageItems;
+    KeepPageItems = true;
     Prepare();
+    KeepPageItems = keep;
     if (PreviewRunner()) {
         PreviewRunner()(*this);
         return;
