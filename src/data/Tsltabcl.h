@@ -129,6 +129,26 @@ public:
     // Why the last file operation failed; empty after a success or an empty file.
     const QString& LastFileError() const { return lastFileError_; }
 
+    // ---- sorting and searching (Tsltabsort.cpp) ----
+    // Order: the column's texts compared byte by byte as unsigned values, a text before any longer one
+    // that begins with it, so empty cells come first. No locale, case folding or numeric order.
+    // Sorts data rows 1 ... N ascending by the named column; rows move whole, equal rows in no fixed
+    // order. False, nothing changed, when no column has that name. O(N log N) for any input.
+    bool SortByColumn(std::string_view name);
+    // In a table sorted by that column: the first and last data rows whose text equals `value`. False
+    // when no column has the name, there are no rows or columns, or no row holds the value.
+    bool FindEqualRange(std::uint32_t& first, std::uint32_t& last, std::string_view name, std::string_view value);
+    // Replaces the destination's data rows by copies of the rows FindEqualRange finds, and gives the
+    // destination this table's column names (its further columns keep theirs). False, the destination
+    // untouched, when nothing matches or the destination is this table.
+    bool ExtractMatchingRows(TSLtabCL& destination, std::string_view name, std::string_view value);
+    // The sort's order: negative, 0 or positive (-1, 0, 1) as row a's text of the column is below,
+    // equal to or above row b's. Used inside SortByColumn only (it reads the sort-key cache).
+    virtual int CompareRows(int column, int a, int b);
+    // The search's order: -1, 0 or 1 as `value` is below, equal to or above the row's cell. A class
+    // that changes one of the two orders must change the other alike.
+    virtual int CompareCell(int column, int row, std::string_view value);
+
 protected:
     // The file operations on a path as the file system names it (UTF-16 paths that CP932 cannot hold
     // reach the file unchanged).
