@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <exception>
 #include <memory>
 
@@ -115,19 +116,47 @@ bool CustomerListCL::LoadCustomers()
             return true;
         }
 
-        QString names[CustomerColumnCount];
-        for (int c = 0; c < CustomerColumnCount; ++c)
-            names[c] = columnName(kFileColumns[c]);
+        // Each column is looked up by its name once; a column the file lacks reads as empty.
+        int columns[CustomerColumnCount];
+        int textColumns = 0;
+        for (int c = 0; c < CustomerColumnCount; ++c) {
+            columns[c] = table.FindColumn(columnName(kFileColumns[c]));
+            textColumns += kFileColumns[c].Text ? 1 : 0;
+        }
         const int rows = table.GetRowCount();
+        std::string joined;
         for (int row = 1; row <= rows; ++row) {
             typCustomerData record;
+            // The row's texts go through the codec in one call, joined by NUL, which no cell holds
+            // (the loader's lines end at a NUL) and no CP932 character contains.
+            joined.clear();
+            for (int c = 0; c < CustomerColumnCount; ++c)
+                if (kFileColumns[c].Text) {
+                    if (columns[c] != 0)
+                        table.AppendCell(row, columns[c], joined);
+                    joined.push_back('\0');
+                }
+            QString all;
+            bool joinable = std::count(joined.begin(), joined.end(), '\0') == textColumns;
+            if (joinable) {
+                all = FromCodePage(joined);
+                joinable = all.count(QChar(u'\0')) == textColumns;
+            }
+            qsizetype pos = 0;
             for (int c = 0; c < CustomerColumnCount; ++c) {
                 const FileColumn& column = kFileColumns[c];
                 if (column.Number) {
-                    record.*column.Number = table.GetIntByName(row, names[c]);
+                    record.*column.Number = columns[c] != 0 ? table.GetInt(row, columns[c]) : UnsetInt;
                     continue;
                 }
-                QString text = FromCodePage(table.GetCellByName(row, names[c]));
+                QString text;
+                if (joinable) {
+                    const qsizetype end = all.indexOf(QChar(u'\0'), pos);
+                    text = all.mid(pos, end - pos);
+                    pos = end + 1;
+                } else if (columns[c] != 0) {
+                    text = FromCodePage(table.GetCell(row, columns[c]));
+                }
                 if (isSummary(column))
                     text = ReplaceAll(text, kEscapedLineBreak, kLineBreak);
                 record.*column.Text = std::move(text);
@@ -153,23 +182,50 @@ bool CustomerListCL::SaveCustomers()
     const QString datPath = GetCustomerFilePath(true);
     try {
         TSLtabCL table;
-        QString names[CustomerColumnCount];
+        int columns[CustomerColumnCount];
+        int textColumns = 0;
         for (int c = 0; c < CustomerColumnCount; ++c) {
-            names[c] = columnName(kFileColumns[c]);
-            table.SetColumnName(c + 1, names[c]);
+            table.SetColumnName(c + 1, columnName(kFileColumns[c]));
+            textColumns += kFileColumns[c].Text ? 1 : 0;
         }
+        for (int c = 0; c < CustomerColumnCount; ++c)
+            columns[c] = table.FindColumn(columnName(kFileColumns[c]));
         int row = 0;
+        QString joined;
+        std::string bytes;
         for (const auto& entry : Records) {
             const typCustomerData& record = entry.second;
             ++row;
+            const QString summary = ReplaceAll(record.Summary, kLineBreak, kEscapedLineBreak);
+            const auto textOf = [&](const FileColumn& column) -> const QString& {
+                return isSummary(column) ? summary : record.*column.Text;
+            };
+            // One call of the codec per record: the texts joined by NUL, unless a text holds one.
+            joined.clear();
+            bool joinable = true;
+            for (const FileColumn& column : kFileColumns)
+                if (column.Text) {
+                    const QString& text = textOf(column);
+                    joinable = joinable && !text.contains(QChar(u'\0'));
+                    joined += text;
+                    joined += QChar(u'\0');
+                }
+            if (joinable) {
+                bytes = ToCodePage(joined);
+                joinable = std::count(bytes.begin(), bytes.end(), '\0') == textColumns;
+            }
+            size_t pos = 0;
             for (int c = 0; c < CustomerColumnCount; ++c) {
                 const FileColumn& column = kFileColumns[c];
-                if (column.Number)
-                    table.SetIntByName(row, names[c], record.*column.Number);
-                else if (isSummary(column))
-                    table.SetCellByName(row, names[c], ReplaceAll(record.Summary, kLineBreak, kEscapedLineBreak));
-                else
-                    table.SetCellByName(row, names[c], record.*column.Text);
+                if (column.Number) {
+                    table.SetInt(row, columns[c], record.*column.Number);
+                } else if (joinable) {
+                    const size_t end = bytes.find('\0', pos);
+                    table.SetCell(row, columns[c], std::string_view(bytes).substr(pos, end - pos));
+                    pos = end + 1;
+                } else {
+                    table.SetCell(row, columns[c], textOf(column));
+                }
             }
         }
         // Each step replaces its file whole or not at all, and a failed step ends the save: the

@@ -89,10 +89,15 @@ bool TSFileStreamCL::WriteLine(std::string_view text, QString* error)
             *error = QStringLiteral("the file is not open for writing");
         return false;
     }
-    for (char c : text) {
-        if (c == '\n')
-            pending_.push_back('\r');
-        pending_.push_back(c);
+    while (!text.empty()) {
+        const size_t lf = text.find('\n');
+        if (lf == std::string_view::npos) {
+            pending_.append(text);
+            break;
+        }
+        pending_.append(text.substr(0, lf));
+        pending_.append("\r\n");
+        text.remove_prefix(lf + 1);
     }
     return pending_.size() < kFlushAt || Flush(error);
 }

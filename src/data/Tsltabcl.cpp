@@ -173,14 +173,27 @@ int TSLtabCL::GetRowCount() const
 
 // ---- reading and storing ----
 
-std::string TSLtabCL::ReadCellAt(std::uint32_t storeRow, std::uint32_t columnIndex)
+std::string_view TSLtabCL::CellView(std::uint32_t storeRow, std::uint32_t columnIndex)
 {
     if (!texts_.Fetch(cells_.Get(storeRow, columnIndex), fetchBuffer_) || fetchBuffer_.Length == 0)
         return {};
     std::string_view text = fetchBuffer_.View();
     if (text.back() == '\0')
         text.remove_suffix(1);
-    return std::string(text);
+    return text;
+}
+
+std::string TSLtabCL::ReadCellAt(std::uint32_t storeRow, std::uint32_t columnIndex)
+{
+    return std::string(CellView(storeRow, columnIndex));
+}
+
+bool TSLtabCL::AppendCell(int row, int column, std::string& out)
+{
+    if (!ValidCell(row, column))
+        return false;
+    out.append(CellView(static_cast<std::uint32_t>(row) + 1, static_cast<std::uint32_t>(column - 1)));
+    return true;
 }
 
 std::string TSLtabCL::GetCellAt(std::uint32_t storeRow, std::uint32_t columnIndex)

@@ -69,6 +69,9 @@ public:
     // SetCellAt; it appends the text to the store, so the old text stays until the store is reset.
     std::string GetCellAt(std::uint32_t storeRow, std::uint32_t columnIndex);
     bool SetCellAt(std::uint32_t storeRow, std::uint32_t columnIndex, std::string_view text);
+    // Appends the text of a cell to `out` (for readers of many cells that want no copy per cell);
+    // false, nothing appended, for a position outside the table.
+    bool AppendCell(int row, int column, std::string& out);
 
     // ---- cells by column name; a name not found reads as empty and makes a setter return false ----
     std::string GetCellByName(int row, std::string_view name);
@@ -156,6 +159,8 @@ protected:
     bool SaveCsvFile(const QString& path);
 
     std::string ReadCellAt(std::uint32_t storeRow, std::uint32_t columnIndex);
+    // The text of a cell inside the fetch buffer: valid until the next read of any cell.
+    std::string_view CellView(std::uint32_t storeRow, std::uint32_t columnIndex);
     void ClearNameIndex();
     void DropAllCells(); // resets the store and the index; both counts 0; name index emptied
 

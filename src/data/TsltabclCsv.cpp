@@ -149,7 +149,7 @@ bool TSLtabCL::SaveCsvFile(const QString& path)
         const auto writeRow = [&](std::uint32_t storeRow) {
             line.clear();
             for (int c = 0; c < columnCount_; ++c) {
-                appendField(ReadCellAt(storeRow, static_cast<std::uint32_t>(c)), line);
+                appendField(CellView(storeRow, static_cast<std::uint32_t>(c)), line);
                 if (c + 1 < columnCount_)
                     line.push_back(',');
             }

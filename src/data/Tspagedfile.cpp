@@ -255,10 +255,24 @@ std::uint32_t TSStringHeapCL::Append(std::string_view bytes, bool addNul)
     const std::int64_t handle = next_;
     if (length > MaxSize - 4 - handle)
         throw std::length_error("the string table's text store is full");
-    WriteInt(handle, static_cast<std::uint32_t>(length));
-    Write(bytes.data(), handle + 4, static_cast<std::int64_t>(bytes.size()));
-    if (addNul)
-        WriteByte(handle + 4 + static_cast<std::int64_t>(bytes.size()), 0);
+    if (4 + length <= PageSize + 1) {
+        // The usual short record: length and bytes through one access.
+        auto* p = reinterpret_cast<unsigned char*>(Access(handle, 4 + length));
+        const auto value = static_cast<std::uint32_t>(length);
+        p[0] = static_cast<unsigned char>(value);
+        p[1] = static_cast<unsigned char>(value >> 8);
+        p[2] = static_cast<unsigned char>(value >> 16);
+        p[3] = static_cast<unsigned char>(value >> 24);
+        if (!bytes.empty())
+            std::memcpy(p + 4, bytes.data(), bytes.size());
+        if (addNul)
+            p[4 + bytes.size()] = 0;
+    } else {
+        WriteInt(handle, static_cast<std::uint32_t>(length));
+        Write(bytes.data(), handle + 4, static_cast<std::int64_t>(bytes.size()));
+        if (addNul)
+            WriteByte(handle + 4 + static_cast<std::int64_t>(bytes.size()), 0);
+    }
     next_ = handle + 4 + length;
     return static_cast<std::uint32_t>(handle);
 }

@@ -200,6 +200,20 @@ TEST_F(CustomerFileTest, TextOutsideTheCodePageBecomesQuestionMarks)
     EXPECT_EQ(loaded.FindCustomer(r.Number)->Name, u("Zo? ? ?"));
 }
 
+TEST_F(CustomerFileTest, ATextHoldingNulStillLandsInItsOwnCell)
+{
+    CustomerListCL list;
+    typCustomerData r;
+    r.Number = u("00-0001");
+    r.Name = u("名");
+    r.Remarks = QString::fromUtf16(u"a\0b", 3);
+    list.PutCustomer(r);
+    ASSERT_TRUE(list.SaveCustomers());
+    const std::string line = "00-0001," + cp("名") + std::string(10, ',') + std::string("a\0b", 3) +
+                             std::string(11, ',') + "\r\n";
+    EXPECT_EQ(bytes(datPath()), inverted(cp(kHeader) + line));
+}
+
 // Hand-edited customer files: each loads without a crash, by column name.
 TEST_F(CustomerFileTest, HandEditedFilesLoadByColumnName)
 {
