@@ -12,6 +12,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTimer>
+#include <QValidator>
 #include <QToolButton>
 
 #include <algorithm>
@@ -220,6 +221,44 @@ void XnsSrchItemEdit::SetLayout(TTextLayout value)
     update();
 }
 
+void XnsSrchItemEdit::SetImeMode(TImeMode value)
+{
+    ImeMode_ = value;
+    ApplyImeMode(this, value);
+}
+
+namespace {
+
+// Turns letters to one case as they come in, by every route (typing, paste, drop, input method,
+// assignment): the line edit runs its validator after each change.
+class CharCaseValidator : public QValidator
+{
+public:
+    CharCaseValidator(QObject* parent, bool upper) : QValidator(parent), Upper(upper) {}
+    State validate(QString& input, int&) const override
+    {
+        QString cased = Upper ? input.toUpper() : input.toLower();
+        if (cased.size() == input.size()) // a letter whose other case is longer (ß) stays as typed
+            input = cased;
+        return Acceptable;
+    }
+
+private:
+    bool Upper;
+};
+
+} // namespace
+
+void XnsSrchItemEdit::SetCharCase(TEditCharCase value)
+{
+    CharCase_ = value;
+    const QValidator* old = validator();
+    setValidator(value == ecNormal ? nullptr : new CharCaseValidator(this, value == ecUpperCase));
+    delete old;
+    if (value != ecNormal)
+        setText(value == ecUpperCase ? text().toUpper() : text().toLower());
+}
+
 void XnsSrchItemEdit::SetMargins(const QMargins& margins)
 {
     Margins_ = margins;
@@ -420,23 +459,22 @@ void XnsSrchItemEdit::changeEvent(QEvent* e)
 
 void XnsSrchItemEdit::keyPressEvent(QKeyEvent* e)
 {
-    const int key = e->key();
+    const int key = VirtualKeyOf(*e);
     switch (key) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
+    case vk::Return:
         SelectFromList();
         break;
-    case Qt::Key_Down:
+    case vk::Down:
         if (CandidatePopup() && CandidatePopup()->isVisible())
             CandidateListBox()->PressKey(Qt::Key_Down);
         else
             UpdateList(true);
         break;
-    case Qt::Key_Up:
+    case vk::Up:
         if (CandidatePopup() && CandidatePopup()->isVisible())
             CandidateListBox()->PressKey(Qt::Key_Up);
         break;
-    case Qt::Key_Escape:
+    case vk::Escape:
         HideList();
         break;
     default:
@@ -460,13 +498,7 @@ void XnsSrchItemEdit::keyPressEvent(QKeyEvent* e)
 
     const QString typed = e->text();
     if (OnKeyPress && !typed.isEmpty()) {
-        QString kept;
-        for (char32_t c : typed.toUcs4()) {
-            char32_t k = c;
-            OnKeyPress(this, k);
-            if (k != 0)
-                kept.append(QString::fromUcs4(&k, 1));
-        }
+        const QString kept = FilterTyped(typed);
         if (kept.isEmpty()) {
             e->accept();
             return;
@@ -481,10 +513,22 @@ void XnsSrchItemEdit::keyPressEvent(QKeyEvent* e)
     QLineEdit::keyPressEvent(e);
 }
 
+QString XnsSrchItemEdit::FilterTyped(const QString& typed)
+{
+    QString kept;
+    for (QChar c : typed) {
+        QChar k = c;
+        OnKeyPress(this, k);
+        if (!k.isNull())
+            kept.append(k);
+    }
+    return kept;
+}
+
 void XnsSrchItemEdit::keyReleaseEvent(QKeyEvent* e)
 {
     if (OnKeyUp) {
-        int k = e->key();
+        int k = VirtualKeyOf(*e);
         OnKeyUp(this, k, e->modifiers());
         if (k == 0) {
             e->accept();
@@ -502,13 +546,7 @@ void XnsSrchItemEdit::inputMethodEvent(QInputMethodEvent* e)
         HideList();
     // Characters the input method commits are typed characters and pass the key filter, as typed ones do.
     if (OnKeyPress && !e->commitString().isEmpty()) {
-        QString kept;
-        for (char32_t c : e->commitString().toUcs4()) {
-            char32_t k = c;
-            OnKeyPress(this, k);
-            if (k != 0)
-                kept.append(QString::fromUcs4(&k, 1));
-        }
+        const QString kept = FilterTyped(e->commitString());
         if (kept != e->commitString()) {
             QInputMethodEvent filtered(e->preeditString(), e->attributes());
             filtered.setCommitString(kept, e->replacementStart(), e->replacementLength());
@@ -613,6 +651,10 @@ QMenu* XnsSrchItemEdit::CreateContextMenu()
 
 void XnsSrchItemEdit::contextMenuEvent(QContextMenuEvent* e)
 {
+    if (PopupMenu_) {
+        PopupMenu_->popup(e->globalPos());
+        return;
+    }
     QPointer<QMenu> menu = CreateContextMenu();
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->popup(e->globalPos());

@@ -8,6 +8,7 @@
 // list, whose Sender is the list box.
 
 #include "platform/Color.h"
+#include "platform/grid/GridKeys.h"
 
 #include <QAbstractScrollArea>
 #include <QColor>
@@ -38,6 +39,7 @@ class XnsSrchItemEdit : public QLineEdit
 public:
     enum TAlignment { taLeftJustify, taRightJustify, taCenter };
     enum TTextLayout { tlTop, tlCenter, tlBottom };
+    enum TEditCharCase { ecNormal, ecUpperCase, ecLowerCase };
     enum TComboBoxStyle { csDropDown, csSimple, csDropDownList, csOwnerDrawFixed, csOwnerDrawVariable };
 
     // One candidate: its text and the object stored with it (any value, or none).
@@ -52,11 +54,12 @@ public:
     using TMouseEvent =
         std::function<void(QObject* Sender, Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y)>;
     using TMouseMoveEvent = std::function<void(QObject* Sender, Qt::KeyboardModifiers Shift, int X, int Y)>;
-    // Key is a Qt::Key code; setting it to 0 swallows the key.
+    // Key is the virtual-key number the grid uses too (platform/grid/GridKeys.h: vk::Return, vk::Down,
+    // letters 0x41-0x5A, ...); setting it to 0 swallows the key.
     using TKeyEvent = std::function<void(QObject* Sender, int& Key, Qt::KeyboardModifiers Shift)>;
-    // Key is the typed character (a whole character, surrogate pairs joined); 0 discards it, another
-    // value types that character instead.
-    using TKeyPressEvent = std::function<void(QObject* Sender, char32_t& Key)>;
+    // Key is one typed UTF-16 character (also each character the input method commits); 0 discards it,
+    // another value types that character instead.
+    using TKeyPressEvent = std::function<void(QObject* Sender, QChar& Key)>;
     using TExtractItemEvent =
         std::function<void(QObject* Sender, const QString& EditText, const QString& CheckText, bool& Extract)>;
     using TSetEditTextFromListEvent = std::function<void(QObject* Sender, QString& SettingText)>;
@@ -166,6 +169,15 @@ public:
     void SetUpdateListAtChange(bool value) { UpdateListAtChange_ = value; }
     bool AutoSelect() const { return AutoSelect_; }
     void SetAutoSelect(bool value) { AutoSelect_ = value; }
+    // Input-method mode (on/off and a Latin preference; hiragana and katakana cannot be forced here).
+    TImeMode ImeMode() const { return ImeMode_; }
+    void SetImeMode(TImeMode value);
+    // Letters typed, pasted or assigned are turned to upper or lower case.
+    TEditCharCase CharCase() const { return CharCase_; }
+    void SetCharCase(TEditCharCase value);
+    // A menu shown on a right click instead of the standard edit menu (none: the standard one).
+    QMenu* PopupMenu() const { return PopupMenu_; }
+    void SetPopupMenu(QMenu* menu) { PopupMenu_ = menu; }
 
     // Per-control margins around the text rectangle (3 pixels each unless changed).
     QMargins Margins() const { return Margins_; }
@@ -255,6 +267,8 @@ private:
     std::optional<QString> PasteLine(const QString& clipboardText) const;
     void WMPaste(const QString& clipboardText);
     void WMPasteClipboard();
+    // typed with the characters OnKeyPress discarded left out and those it replaced replaced.
+    QString FilterTyped(const QString& typed);
     void ButtonMouseDown();
     void AppDeactivate();
 
@@ -302,6 +316,9 @@ private:
     bool BlockReturnKey_ = true;
     bool UpdateListAtChange_ = false;
     bool AutoSelect_ = true;
+    TImeMode ImeMode_ = imDontCare;
+    TEditCharCase CharCase_ = ecNormal;
+    QPointer<QMenu> PopupMenu_;
     QMargins Margins_{3, 3, 3, 3};
     TRect EditRect_;
 

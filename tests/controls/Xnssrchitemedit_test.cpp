@@ -161,6 +161,9 @@ TEST(SrchEditDefaults, NewControlHasDocumentedValues)
         {"DisableFontColor", e.DisableFontColor(), 0x808080u},
         {"DisableBorderColor", e.DisableBorderColor(), 0xC0C0C0u},
         {"AutoSelect", e.AutoSelect(), true},
+        {"ImeMode", e.ImeMode(), imDontCare},
+        {"CharCase", e.CharCase(), XnsSrchItemEdit::ecNormal},
+        {"PopupMenu", e.PopupMenu() == nullptr, true},
         {"Margins", e.Margins() == QMargins(3, 3, 3, 3), true},
         {"EditRect zero", e.EditRect().left == 0 && e.EditRect().top == 0 && e.EditRect().right == 0 &&
                               e.EditRect().bottom == 0,
@@ -503,20 +506,17 @@ TEST_F(SrchEdit, KeysReachOnKeyDownAndFiltersSeeTypedCharacters)
     };
     for (int key : {Qt::Key_Return, Qt::Key_Down, Qt::Key_Up, Qt::Key_Escape})
         SendKey(edit, key);
-    EXPECT_EQ(seen, (std::vector<int>{Qt::Key_Return, Qt::Key_Down, Qt::Key_Up, Qt::Key_Escape}));
+    EXPECT_EQ(seen, (std::vector<int>{vk::Return, vk::Down, vk::Up, vk::Escape}));
 
     // A key-down handler that zeroes the key swallows it; a key-press handler filters characters.
     edit->OnKeyDown = [](QObject*, int& key, Qt::KeyboardModifiers) {
-        if (key == Qt::Key_X)
+        if (key == 0x58) // X
             key = 0;
     };
-    edit->OnKeyPress = [](QObject*, char32_t& key) {
-        if (key >= U'0' && key <= U'9')
+    edit->OnKeyPress = [](QObject*, QChar& key) {
+        if (key.unicode() >= '0' && key.unicode() <= '9')
             return;
-        if (key == U'a')
-            key = U'A';
-        else
-            key = 0;
+        key = key == QLatin1Char('a') ? QChar(QLatin1Char('A')) : QChar();
     };
     edit->SetText(QString());
     SendKey(edit, Qt::Key_1, Qt::NoModifier, U("1"));
@@ -524,6 +524,28 @@ TEST_F(SrchEdit, KeysReachOnKeyDownAndFiltersSeeTypedCharacters)
     SendKey(edit, Qt::Key_A, Qt::NoModifier, U("a"));
     SendKey(edit, Qt::Key_unknown, Qt::NoModifier, U("１")); // full-width digit is not ASCII
     EXPECT_EQ(edit->text(), U("1A"));
+    // What the input method commits passes the same filter.
+    QInputMethodEvent commit;
+    commit.setCommitString(U("2b3"));
+    QApplication::sendEvent(edit, &commit);
+    EXPECT_EQ(edit->text(), U("1A23"));
+}
+
+TEST_F(SrchEdit, CharCaseTurnsEveryRouteIn)
+{
+    ShowAndFocus();
+    edit->SetText(U("abC"));
+    edit->SetCharCase(XnsSrchItemEdit::ecUpperCase);
+    EXPECT_EQ(edit->text(), U("ABC"));
+    SendKey(edit, Qt::Key_D, Qt::NoModifier, U("d"));
+    edit->PasteTextForTests(U("ef\ngh"));
+    edit->SetText(edit->text() + U("ｱi"));
+    EXPECT_EQ(edit->text(), U("ABCDEFｱI"));
+    edit->SetCharCase(XnsSrchItemEdit::ecLowerCase);
+    EXPECT_EQ(edit->text(), U("abcdefｱi"));
+    edit->SetCharCase(XnsSrchItemEdit::ecNormal);
+    SendKey(edit, Qt::Key_X, Qt::ShiftModifier, U("X"));
+    EXPECT_EQ(edit->text(), U("abcdefｱiX"));
 }
 
 TEST_F(SrchEdit, OnlyLeftButtonFiresOnMouseDown)
@@ -713,6 +735,78 @@ TEST_F(SrchEdit, RequestRules)
         edit->FireListTimerForTests();
         EXPECT_FALSE(edit->ListShowing()) << c.name;
     }
+}
+
+TEST_F(SrchEdit, RequestDuringAFillCancelsItAndFailedFillsEndCleanly)
+{
+    ShowAndFocus();
+    edit->SetItems(MakeItems({U("abc"), U("abd"), U("abe")}));
+    // A handler that lets a further request in (as one that processes pending events would) cancels the
+    // running fill: nothing is shown and the delay starts afresh.
+    int asked = 0;
+    edit->OnExtractItem = [&](QObject*, const QString&, const QString&, bool&) {
+        if (++asked == 1)
+            edit->UpdateList(false);
+    };
+    Request(U("ab"));
+    EXPECT_EQ(asked, 1);
+    EXPECT_FALSE(edit->ListShowing());
+    EXPECT_TRUE(edit->ListTimerActiveForTests());
+    edit->FireListTimerForTests();
+    EXPECT_TRUE(edit->ListShowing());
+    EXPECT_EQ(ListEntries().size(), 3);
+    edit->HideList();
+
+    // A handler that throws ends the fill with nothing shown; the next fill works again.
+    struct NotAStdException
+    {
+    };
+    for (int kind = 0; kind < 2; ++kind) {
+        edit->OnExtractItem = [kind](QObject*, const QString&, const QString&, bool&) {
+            if (kind == 0)
+                throw std::runtime_error("extract failed");
+            throw NotAStdException{};
+        };
+        Request(U("ab"));
+        EXPECT_FALSE(edit->ListShowing()) << kind;
+        edit->OnExtractItem = nullptr;
+        Request(U("ab"));
+        EXPECT_TRUE(edit->ListShowing()) << kind;
+        edit->HideList();
+    }
+}
+
+TEST_F(SrchEdit, ListRowsPaintInListAndSelectionColours)
+{
+    ShowAndFocus();
+    edit->SetItems(MakeItems({U("abc"), U("abd")}));
+    edit->SetListColor(0x00102030);
+    edit->SetSelectListColor(0x00405060);
+    edit->SetListFontColor(0x00708090);
+    edit->SetSelectListFontColor(0x00A0B0C0);
+    QFont f;
+    f.setPixelSize(12);
+    f.setStyleStrategy(QFont::NoAntialias);
+    edit->SetListFont(f);
+    Request(U("ab"));
+    SendKey(edit, Qt::Key_Down);
+    SendKey(edit, Qt::Key_Down);
+    QWidget* viewport = XnsSrchItemEdit::CandidateListBox()->viewport();
+    QImage img(viewport->size(), QImage::Format_RGB32);
+    viewport->render(&img);
+    const int right = img.width() - 1;
+    EXPECT_EQ(img.pixelColor(right, 2), QColor(0x30, 0x20, 0x10));                              // row 0
+    EXPECT_EQ(img.pixelColor(right, XnsCandidateListBox::RowHeight + 2), QColor(0x60, 0x50, 0x40)); // row 1
+    auto has = [&](int row, QColor c) {
+        for (int y = row * XnsCandidateListBox::RowHeight; y < (row + 1) * XnsCandidateListBox::RowHeight; ++y)
+            for (int x = 0; x < 40; ++x)
+                if (img.pixelColor(x, y) == c)
+                    return true;
+        return false;
+    };
+    EXPECT_TRUE(has(0, QColor(0x90, 0x80, 0x70)));
+    EXPECT_TRUE(has(1, QColor(0xC0, 0xB0, 0xA0)));
+    EXPECT_FALSE(has(0, QColor(0xC0, 0xB0, 0xA0)));
 }
 
 TEST_F(SrchEdit, PopupSizeAndPlacement)
