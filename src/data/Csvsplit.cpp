@@ -9,12 +9,11 @@ namespace
 
 // The read position never falls behind the write position (quotes and separators are dropped, a
 // doubled quote shrinks to one), so the fields can be assembled inside the line itself.
-int SplitInPlace(std::string& line, std::vector<std::string_view>& fields, char separator)
+int SplitInPlace(char* const p, size_t length, std::vector<std::string_view>& fields, char separator)
 {
     fields.clear();
-    char* const p = line.data();
-    const void* nul = std::memchr(p, '\0', line.size());
-    const size_t n = nul ? static_cast<size_t>(static_cast<const char*>(nul) - p) : line.size();
+    const void* nul = std::memchr(p, '\0', length);
+    const size_t n = nul ? static_cast<size_t>(static_cast<const char*>(nul) - p) : length;
     if (n == 0)
         return 0;
 
@@ -62,7 +61,7 @@ int SplitWide(QString& line, std::vector<QStringView>& fields, char separator)
 {
     std::string bytes = ToCodePage(line);
     std::vector<std::string_view> parts;
-    SplitInPlace(bytes, parts, separator);
+    SplitInPlace(bytes.data(), bytes.size(), parts, separator);
 
     QString out;
     out.reserve(line.size() + static_cast<qsizetype>(parts.size()));
@@ -99,12 +98,17 @@ int SplitToList(std::vector<QString>& list, QString line, char separator)
 
 int SplitCsvLine(std::string& line, std::vector<std::string_view>& fields)
 {
-    return SplitInPlace(line, fields, ',');
+    return SplitInPlace(line.data(), line.size(), fields, ',');
 }
 
 int SplitTsvLine(std::string& line, std::vector<std::string_view>& fields)
 {
-    return SplitInPlace(line, fields, '\t');
+    return SplitInPlace(line.data(), line.size(), fields, '\t');
+}
+
+int SplitCsvLine(char* line, size_t length, std::vector<std::string_view>& fields)
+{
+    return SplitInPlace(line, length, fields, ',');
 }
 
 int SplitCsvLineW(QString& line, std::vector<QStringView>& fields)

@@ -28,6 +28,10 @@ int SplitCsvLine(std::string& line, std::vector<std::string_view>& fields);
 // As SplitCsvLine, with TAB as the separator (commas are data).
 int SplitTsvLine(std::string& line, std::vector<std::string_view>& fields);
 
+// SplitCsvLine on `length` bytes at `line` inside a larger buffer, which is rewritten in place; for
+// readers that split a whole file's lines without copying each one.
+int SplitCsvLine(char* line, size_t length, std::vector<std::string_view>& fields);
+
 // UTF-16 forms: the line is converted to CP932 (a character CP932 cannot hold becomes "?"), split
 // with the code-page form, and the fields are converted back and written into `line` back to back,
 // each followed by one NUL unit. `fields` is cleared and then holds one view per field into `line`

@@ -297,7 +297,6 @@ QString FormatDate(int year, int month, int day)
 // The customer register
 
 CustomerListCL Customers;
-std::map<QString, typZipData> ZipTable;
 
 CustomerListCL::CustomerListCL()
     : SignPart(QStringLiteral("00"))

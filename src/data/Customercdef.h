@@ -3,6 +3,7 @@
 // its column name, grid column and default width, the customer-number format, and the small text and
 // date helpers that the windows and the reports share.
 
+#include "data/ZipTable.h"    // typZipData, ZipTable, LoadZipTable, LookupZip
 #include "platform/ExeDir.h" // GetExeDir: every path of the program starts with the program's folder
 
 #include <QString>
@@ -188,18 +189,6 @@ public:
 
 // The program's customer register.
 extern CustomerListCL Customers;
-
-// One postal-code entry.
-struct typZipData
-{
-    QString ZipCode;    // exactly as in the file, normally seven digits
-    QString Prefecture;
-    QString City;
-    QString Town;
-};
-
-// The postal-code table, keyed and ordered by code (ordinal comparison); empty until LoadZipTable.
-extern std::map<QString, typZipData> ZipTable;
 
 // The data layer's start-up, run once before any window exists: reads the customer list's numbering
 // state from the settings file, then (the column table being constant) empties the postal-code table.
