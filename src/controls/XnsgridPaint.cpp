@@ -295,6 +295,9 @@ void XnsGrid::WrapLine(QStringList& Lines, const QString& Text, int Width, const
     qsizetype start = 0; // positions count from 0 here
     qsizetype last = 0;  // one past the last unit that fitted
     for (qsizetype i = 0; i < n; ++i) {
+        // A surrogate pair is one character: never break between its halves.
+        if (Text.at(i).isHighSurrogate() && i + 1 < n && Text.at(i + 1).isLowSurrogate())
+            continue;
         const QString piece = Text.mid(start, i - start + 1);
         if (metrics.horizontalAdvance(piece) < Width) {
             last = i + 1;

@@ -251,6 +251,10 @@ TEST(XnsGridWrap, WrapLineBreaksByUnitsThatFitStrictly)
     EXPECT_EQ(lines, (QStringList{QStringLiteral("ab"), QStringLiteral("c")}));
     grid.WrapLine(lines, QString(), 100, fm);
     EXPECT_TRUE(lines.isEmpty());
+    // Characters outside the basic plane stay whole.
+    const QString wide = QStringLiteral("𠮷𠮷𠮷");
+    grid.WrapLine(lines, wide, fm.horizontalAdvance(QStringLiteral("𠮷𠮷")) + 1, fm);
+    EXPECT_EQ(lines, (QStringList{QStringLiteral("𠮷𠮷"), QStringLiteral("𠮷")}));
 }
 
 TEST(XnsGridWrap, EmptyPiecesOfAWrappedCellTakeNoLine)

@@ -138,7 +138,9 @@ void InplaceEdit::focusInEvent(QFocusEvent* event)
 void InplaceEdit::focusOutEvent(QFocusEvent* event)
 {
     QPlainTextEdit::focusOutEvent(event);
-    grid_->FocusLeft(QApplication::focusWidget());
+    // Another program or a pop-up taking the focus for a while does not end the edit.
+    if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason)
+        grid_->FocusLeft(QApplication::focusWidget());
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -1113,7 +1115,8 @@ void GridBase::PlaceEditor()
 void GridBase::focusOutEvent(QFocusEvent* event)
 {
     QAbstractScrollArea::focusOutEvent(event);
-    FocusLeft(QApplication::focusWidget());
+    if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason)
+        FocusLeft(QApplication::focusWidget());
     Invalidate();
 }
 
