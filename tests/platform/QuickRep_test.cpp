@@ -254,6 +254,9 @@ TEST(QuickRepTest, AutoSizedLabelTakesItsCaptionsWidth)
     label->Font = TQRFont{QStringLiteral(u"ＭＳ Ｐゴシック"), -24};
     label->Caption = QStringLiteral(u"山田　太郎　様");
     label->Width = 5;
+    label->Name = QStringLiteral("NameLabel");
+    EXPECT_EQ(report.FindControl(QStringLiteral("NameLabel")), label);
+    EXPECT_EQ(report.FindControl(QStringLiteral("namelabel")), nullptr);
     report.Prepare();
     EXPECT_EQ(label->Width, QRTextWidth(label->Font, label->Caption));
     EXPECT_GT(label->Width, 100);
@@ -309,6 +312,12 @@ TEST(QuickRepTest, PrintedPagesHoldTheTextAndThePreviewPreparesFirst)
         shape->Width = 50;
         shape->Height = 20;
     }
+    // A memo line wider than the memo breaks at characters instead of running out of it.
+    auto* narrow = new TQRMemo(list.columns);
+    narrow->Left = 900;
+    narrow->Width = 30;
+    narrow->Height = 20;
+    narrow->Lines = QStringList{QStringLiteral(u"血液型")};
     auto* picture = new TQRImage(list.detail);
     picture->Left = 200;
     picture->Width = 53;
@@ -331,6 +340,14 @@ TEST(QuickRepTest, PrintedPagesHoldTheTextAndThePreviewPreparesFirst)
     EXPECT_TRUE(text.contains(QStringLiteral(u"顧客一覧表")));
     EXPECT_TRUE(text.contains(QStringLiteral("row 14")));
     EXPECT_TRUE(text.contains(QStringLiteral("(2)")));
+    for (const PdfWord& w : PdfWords(dir.filePath(QStringLiteral("printed.pdf")))) {
+        if (w.Text.contains(QStringLiteral(u"血")) || w.Text.contains(QStringLiteral(u"型"))) {
+            EXPECT_GE(w.XMin, 948 * 0.75 - 1);
+            EXPECT_LE(w.XMax, 978 * 0.75 + 1);
+        }
+    }
+    EXPECT_TRUE(text.contains(QStringLiteral(u"血液"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral(u"型")));
     // Where row 0 prints: 48 + 1 pixels from the left, 100 from the top, in points.
     for (const PdfWord& w : PdfWords(dir.filePath(QStringLiteral("printed.pdf")))) {
         if (w.Text == QStringLiteral("row") && w.Page == 1 && w.YMin < 80) {

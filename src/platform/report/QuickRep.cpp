@@ -66,9 +66,9 @@ QFont TQRFont::ToQFont(double zoom) const
     return font;
 }
 
-int QRTextWidth(const TQRFont& font, const QString& text)
+int QRTextWidth(const TQRFont& font, const QString& text, double zoom)
 {
-    return QFontMetrics(font.ToQFont()).horizontalAdvance(text);
+    return QFontMetrics(font.ToQFont(zoom)).horizontalAdvance(text);
 }
 
 // ---- controls and bands ----
@@ -94,6 +94,7 @@ TQuickRep* TQRPrintable::ParentReport() const
 
 void TQRPrintable::CopyBoundsTo(TQRPrintable& other) const
 {
+    other.Name = Name;
     other.Left = Left;
     other.Top = Top;
     other.Width = Width;
@@ -262,6 +263,17 @@ TQRBand* TQuickRep::FindBand(TQRBandType type) const
     for (const auto& band : bands_) {
         if (band->BandType == type)
             return band.get();
+    }
+    return nullptr;
+}
+
+TQRPrintable* TQuickRep::FindControl(const QString& name) const
+{
+    for (const auto& band : bands_) {
+        for (TQRPrintable* control : band->Controls()) {
+            if (control->Name == name)
+                return control;
+        }
     }
     return nullptr;
 }

@@ -93,8 +93,8 @@ struct TQRFont
     QFont ToQFont(double zoom = 100.0) const;
 };
 
-// Width in pixels of a single-line text in the font at Zoom 100: what a measuring label's canvas gives.
-int QRTextWidth(const TQRFont& font, const QString& text);
+// Width in pixels of a single-line text in the font (at Zoom 100: what a measuring label's canvas gives).
+int QRTextWidth(const TQRFont& font, const QString& text, double zoom = 100.0);
 
 // Base of every printable control. Bounds are report pixels inside the parent band. The band owns its
 // controls; deleting a control takes it off its band.
@@ -116,6 +116,7 @@ public:
     TQRBand* Parent() const { return parent_; }
     TQuickRep* ParentReport() const;
 
+    QString Name; // for TQuickRep::FindControl, as forms find components by name
     int Left = 0;
     int Top = 0;
     int Width = 0;
@@ -281,6 +282,8 @@ public:
     TQRBand* AddBand(TQRBandType type);
     TQRBand* FindBand(TQRBandType type) const;
     const std::vector<std::unique_ptr<TQRBand>>& Bands() const { return bands_; }
+    // The first control of any band with this name (exact match), or null.
+    TQRPrintable* FindControl(const QString& name) const;
     void ArrangeBands();
     // Where the page footer band starts: page height - bottom margin - footer height, truncated.
     int FooterTop(const TQRBand& footer) const;

@@ -30,27 +30,35 @@ Qt::Alignment HorizontalFlag(TAlignment alignment)
     }
 }
 
-// Breaks a line at characters so that every piece fits the width (a piece holds at least one character).
+// Breaks a line so that every piece fits the width: after the last blank that keeps the piece inside,
+// else at a character, as the PDF writer does. Every piece holds at least one character.
 QStringList BreakAtCharacters(const QString& line, const QFontMetrics& metrics, int width)
 {
     QStringList pieces;
-    QString current;
-    int currentWidth = 0;
-    for (qsizetype i = 0; i < line.size();) {
-        // Keep surrogate pairs together.
-        const qsizetype n = (line.at(i).isHighSurrogate() && i + 1 < line.size()) ? 2 : 1;
-        const QString ch = line.mid(i, n);
-        const int w = metrics.horizontalAdvance(ch);
-        if (!current.isEmpty() && currentWidth + w > width) {
-            pieces.append(current);
-            current.clear();
-            currentWidth = 0;
+    if (metrics.horizontalAdvance(line) <= width)
+        return {line};
+    qsizetype start = 0;
+    while (start < line.size()) {
+        int used = 0;
+        qsizetype pos = start;
+        qsizetype lastBlankEnd = -1;
+        while (pos < line.size()) {
+            // Keep surrogate pairs together.
+            const qsizetype n = (line.at(pos).isHighSurrogate() && pos + 1 < line.size()) ? 2 : 1;
+            const int w = metrics.horizontalAdvance(line.mid(pos, n));
+            if (pos > start && used + w > width)
+                break;
+            used += w;
+            pos += n;
+            if (line.at(pos - 1) == QLatin1Char(' '))
+                lastBlankEnd = pos;
         }
-        current += ch;
-        currentWidth += w;
-        i += n;
+        qsizetype end = pos;
+        if (pos < line.size() && line.at(pos) != QLatin1Char(' ') && lastBlankEnd > start)
+            end = lastBlankEnd;
+        pieces.append(line.mid(start, end - start));
+        start = end;
     }
-    pieces.append(current);
     return pieces;
 }
 
