@@ -3,7 +3,14 @@
 // status bar; start-up when it is first shown and the saving of the register when it closes.
 // The class is split by concern: MainFrmLayout.cpp builds the window from its form resource,
 // MainFrmStartup.cpp holds start-up and shut-down, MainFrmGrid.cpp the grid and the quick search.
+#include "controls/Xnsgrid.h"
+#include "data/Customercdef.h"
+
 #include <QMainWindow>
+#include <QString>
+
+#include <array>
+#include <vector>
 
 class QAction;
 class QGridLayout;
@@ -49,6 +56,17 @@ public:
     QLabel* NotFoundIcon = nullptr;
     QLabel* NotFoundLabel = nullptr; // "表示対象となる顧客情報は存在しません"
 
+    // --- The customer grid (the grid holds display texts only; a row is found again by its number) ---
+    XnsGrid* CustomerGrid = nullptr;
+    // Copies of the CustomerColumns entries, indexed by grid column (entry 0 is never filled).
+    std::vector<typColumnDef> GridColumnDefs;
+    // Up to three sort keys in priority order: +c grid column c ascending, -c descending, 0 none.
+    std::array<int, 3> SortKeys{1, 0, 0};
+
+    // --- Start-up state ---
+    // True from FormCreate until FormShow has run its last step; while true, FormClose saves nothing.
+    bool StartupIncomplete = true;
+
     // --- Status bar ---
     TStatusPanels* StatusBar = nullptr;
 
@@ -89,6 +107,41 @@ public:
     QAction* MakeLetterPopMenu = nullptr;
     QAction* CustomerGridCopyMenu = nullptr;
 
+    // ---- Grid and quick search ----
+    // Column widths (saved "SCW_nn", which also replace CustomerColumns' widths), headers, column
+    // attributes and GridColumnDefs.
+    void SetupGridColumns();
+    // SortKeys from "SORT顧客_00".."02"; a key naming no grid column keeps its default.
+    void LoadSortKeys();
+    // Writes "SORT顧客_00".."02". Throws IniFileError when the settings file cannot be written.
+    void SaveSortKeys();
+    // The four quick-search texts, each trimmed of blanks and control characters.
+    void ReadQuickSearch(QString& signPart, QString& serial, QString& branch, QString& name) const;
+    // Refills the grid from Customers through the quick search, sorted by SortKeys; hides the grid
+    // (showing the "not found" warning) when nothing matches.
+    void RefreshGrid();
+    // Writes the display texts of one customer into one row.
+    void FillGridRow(int row, const typCustomerData& customer);
+    // The grid's OnSort: compares rows Row1 and Row2 by SortKeys; iSort stays as given when equal.
+    void CustomerGridSort(XnsGrid* sender, int Row1, int Row2, int& iSort);
+    // The grid's OnCellAttr: placement only.
+    void CustomerGridCellAttr(XnsGrid* sender, int ARow, int ACol, TColor& BackColor, int& FontNumber, StrPosX& PosX,
+                              StrPosY& PosY, VARIANT_BOOL& CellMerge, int& cmLeft, int& cmRight, int& cmTop,
+                              int& cmBottom, VARIANT_BOOL& ImgView, int& ImgID);
+    // The number in the selected row; empty when the grid is hidden.
+    QString SelectedNumber();
+    // Rewrites the current row from the selected customer's record (when it still exists).
+    void RefreshSelectedRow();
+    // Moves the current row by offset when the new row exists; returns SelectedNumber.
+    QString MoveSelection(int offset);
+    // Font size of the grid and of CustomFont1 in points, the row height to match, and "FONTSIZE".
+    // A size below 1 becomes 9. Throws IniFileError when the settings file cannot be written.
+    void SetGridFontSize(int size);
+    void AutoFitAllColumns();
+    // The numbers of the listed customers in display order, for every reader of the list (export,
+    // report, copy): none while the grid is hidden, and no row whose customer has left the register.
+    std::vector<QString> ListedNumbers();
+
     // Paints status-bar panels 1 to 7: the panel's text in the colour of its command.
     void StatusBarDrawPanel(QPainter& painter, int panel, const QRect& rect);
 
@@ -97,8 +150,23 @@ public:
 
 protected:
     bool event(QEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
 
 private:
+    void InitGrid();
+    void FormCreate();
+    void FormShow();
+    void FormClose();
+    // OnChange of the four quick-search fields: refills the grid.
+    void CustomerNumberUEditChange();
+    // Key filters of the three number fields; true when the key is consumed.
+    bool SalesAgeCBoxKeyDown(QObject* field, QKeyEvent* key);
+    bool CustomerNumberUEditKeyPress(QObject* field, QKeyEvent* key);
+
+    bool FirstShowDone = false;
+
     void BuildTopPanel();
     void BuildQuickSearch();
     void BuildClientArea();

@@ -20,6 +20,7 @@
 #include <QStatusTipEvent>
 #include <QStyle>
 #include <QToolButton>
+#include <QValidator>
 #include <QVBoxLayout>
 
 TMainForm* MainForm = nullptr;
@@ -88,6 +89,19 @@ QAction* AddItem(QMenu* menu, const QString& caption, const QKeySequence& shortc
     return action;
 }
 
+// Upper-cases every letter of the text, character by character (so the length never changes).
+class TUpperCaseValidator : public QValidator
+{
+public:
+    using QValidator::QValidator;
+    State validate(QString& input, int&) const override
+    {
+        for (qsizetype i = 0; i < input.size(); ++i)
+            input[i] = input.at(i).toUpper();
+        return Acceptable;
+    }
+};
+
 } // namespace
 
 TMainForm::TMainForm(QWidget* owner) : QMainWindow(owner)
@@ -111,7 +125,9 @@ TMainForm::TMainForm(QWidget* owner) : QMainWindow(owner)
     BuildStatusBar();
     BuildMainMenu();
     BuildPopupMenu();
+    InitGrid();
     resize(1217, 581);
+    FormCreate();
 }
 
 TMainForm::~TMainForm() = default;
@@ -120,6 +136,9 @@ void TMainForm::BuildTopPanel()
 {
     TopPanel = new QWidget(this);
     TopPanel->setFixedHeight(67);
+    // The controls stand where the form resource puts them; a narrower window cuts them off at the
+    // right instead of growing to hold them (the saved width is the window's width).
+    TopPanel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     TopPanel->setAutoFillBackground(true);
     QPalette white = TopPanel->palette();
     white.setColor(QPalette::Window, Qt::white);
@@ -206,6 +225,13 @@ void TMainForm::BuildQuickSearch()
     row->addWidget(MakeSearchLabel(QStringLiteral("お名前"), QuickSearchGroup));
     row->addWidget(NameEdit);
 
+    // The sign-part field turns letters into upper case, typed or pasted, as its CharCase does.
+    CustomerNumberUEdit->setValidator(new TUpperCaseValidator(CustomerNumberUEdit));
+    for (QLineEdit* edit : {CustomerNumberUEdit, CustomerNumberLEdit, BranchTurnEdit})
+        edit->installEventFilter(this);
+    for (QLineEdit* edit : {CustomerNumberUEdit, CustomerNumberLEdit, BranchTurnEdit, NameEdit})
+        connect(edit, &QLineEdit::textChanged, this, &TMainForm::CustomerNumberUEditChange);
+
     setTabOrder(CustomerNumberUEdit, CustomerNumberLEdit);
     setTabOrder(CustomerNumberLEdit, BranchTurnEdit);
     setTabOrder(BranchTurnEdit, NameEdit);
@@ -247,6 +273,46 @@ void TMainForm::BuildClientArea()
     GridLayout->addWidget(warning, 0, 0, Qt::AlignLeft | Qt::AlignTop);
     GridLayout->addWidget(greyStrip, 0, 1);
     GridLayout->setColumnStretch(0, 1);
+}
+
+void TMainForm::InitGrid()
+{
+    // The grid's settings from the form resource.
+    CustomerGrid = new XnsGrid(GridPanel);
+    CustomerGrid->setFrameShape(QFrame::Box);
+    CustomerGrid->setLineWidth(1);
+    CustomerGrid->SetColCount(17);
+    CustomerGrid->SetFixedCols(1);
+    CustomerGrid->SetFixedRows(1);
+    CustomerGrid->SetRowCount(2);
+    CustomerGrid->SetDefaultColWidth(10);
+    CustomerGrid->SetDefaultRowHeight(18);
+    CustomerGrid->SetOptions(goColSizing | goRowSelect);
+    CustomerGrid->Loaded();
+    CustomerGrid->SetColor(0xD9D9D9);
+    CustomerGrid->SetFixedColor(0xD9D9D9);
+    CustomerGrid->setFont(PGothicFont());
+    CustomerGrid->EnableCtrlC = true;
+    const TColor windowText = FromQColor(palette().color(QPalette::WindowText));
+    CustomerGrid->SetCustomFont1(TGridFont{PGothicFont(), clRed});
+    CustomerGrid->SetCustomFont2(TGridFont{PGothicFont(), windowText});
+    CustomerGrid->SetCustomFont3(TGridFont{PGothicFont(), windowText});
+    CustomerGrid->SetCustomFont4(TGridFont{PGothicFont(), windowText});
+    CustomerGrid->SetActiveCellColor(0xC1FFFF);
+    CustomerGrid->SetSelectCellColor(0xC1FFFF);
+    CustomerGrid->SetEditBackColor(clWhite);
+    CustomerGrid->SetCellBorderColor(0xB99D7F);
+    CustomerGrid->DefaultCellY = spMiddle;
+    CustomerGrid->OnSort = [this](XnsGrid* sender, int row1, int row2, int& iSort) {
+        CustomerGridSort(sender, row1, row2, iSort);
+    };
+    CustomerGrid->OnCellAttr = [this](XnsGrid* sender, int row, int col, TColor& back, int& font, StrPosX& x,
+                                      StrPosY& y, VARIANT_BOOL& merge, int& l, int& r, int& t, int& b,
+                                      VARIANT_BOOL& img, int& id) {
+        CustomerGridCellAttr(sender, row, col, back, font, x, y, merge, l, r, t, b, img, id);
+    };
+    GridLayout->addWidget(CustomerGrid, 0, 0);
+    CustomerGrid->raise();
 }
 
 void TMainForm::BuildStatusBar()

@@ -1,5 +1,153 @@
-// Start-up and shut-down of the main window.
+// Start-up and shut-down of the main window: FormCreate, FormShow (once, at the first showing) and
+// FormClose, which saves the register, the sort keys, the window's bounds and the column widths.
 #include "windows/MainFrm.h"
+
+#include "data/CustomerFile.h"
+#include "data/Customercdef.h"
+#include "data/MessageBoxes.h"
+#include "data/Settings.h"
+#include "platform/IniFile.h"
+#include "platform/Numbers.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QTimer>
+
+#include <stdexcept>
+
+namespace {
+
+const char16_t* const kProgramTitle = u"Tallyhold フリー版";
+
+int IntSetting(const char* key, const char* defaultValue)
+{
+    // wcstol rules: blanks, one sign, digits up to the first other character; no digits gives 0.
+    return ParseLong(ReadSetting(QString::fromUtf8(key), QString::fromUtf8(defaultValue)));
+}
+
+// For end-to-end tests only: LEDGORA_TEST_FAIL_STARTUP_STEP=<n> makes start-up step n (1 to 8) fail
+// before it runs, as an exception in that step would. An ordinary start never sets it.
+void StartupStep(int step)
+{
+    static const int failing = qEnvironmentVariableIntValue("LEDGORA_TEST_FAIL_STARTUP_STEP");
+    if (step == failing)
+        throw std::runtime_error("start-up step failed (test)");
+}
+
+} // namespace
+
+void TMainForm::FormCreate()
+{
+    StartupIncomplete = true;
+}
+
+void TMainForm::showEvent(QShowEvent* e)
+{
+    QMainWindow::showEvent(e);
+    // The window is shown again after being minimised; start-up runs at the first showing only.
+    if (FirstShowDone)
+        return;
+    FirstShowDone = true;
+    FormShow();
+}
+
+void TMainForm::FormShow()
+{
+    try {
+        StartupStep(1);
+        // (the postal-code table is loaded here once its unit is in)
+
+        StartupStep(2);
+        const int top = IntSetting("WIN_TOP", "50");
+        const int left = IntSetting("WIN_LEFT", "50");
+        const int width = IntSetting("WIN_WIDTH", "1000");
+        const int height = IntSetting("WIN_HEIGHT", "500");
+        const int state = IntSetting("WIN_STATE", "0");
+        // The bounds are those of the normal window (client area; Linux window managers add their
+        // frame outside it). A state other than 1 or 2 is the normal state.
+        setGeometry(left, top, width, height);
+        if (state == 2)
+            setWindowState(Qt::WindowMaximized);
+        else if (state == 1)
+            setWindowState(Qt::WindowMinimized);
+
+        StartupStep(3);
+        SetupGridColumns();
+        StartupStep(4);
+        SetMessageCaptionW(QString::fromUtf16(kProgramTitle));
+        // The application title: on Linux the task bar shows the main window's caption, which is
+        // already this text, so nothing further is set.
+
+        StartupStep(5);
+        Customers.LoadCustomers();
+        StartupStep(6);
+        LoadSortKeys();
+        StartupStep(7);
+        RefreshGrid();
+        StartupStep(8);
+        SetGridFontSize(IntSetting("FONTSIZE", "9"));
+        StartupIncomplete = false;
+    } catch (...) {
+        // A failed start-up ends the program without a message, and its close saves nothing: the
+        // user's files keep what they hold.
+        StartupIncomplete = true;
+        QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection);
+        return;
+    }
+
+    // For end-to-end tests only: LEDGORA_TEST_CLOSE_AFTER_MS=<ms> closes the main window that many
+    // milliseconds after a successful start-up, exactly as its close box would. An ordinary start
+    // never sets it.
+    bool ok = false;
+    const int closeAfter = qEnvironmentVariableIntValue("LEDGORA_TEST_CLOSE_AFTER_MS", &ok);
+    if (ok && closeAfter >= 0)
+        QTimer::singleShot(closeAfter, this, &QWidget::close);
+}
+
+void TMainForm::closeEvent(QCloseEvent* e)
+{
+    // Closing asks nothing and cannot be cancelled; no exception may leave this handler.
+    try {
+        FormClose();
+    } catch (const std::exception& ex) {
+        ShowErrorW(this, u"%s", QString::fromUtf8(ex.what()));
+    } catch (...) {
+    }
+    e->accept();
+}
+
+void TMainForm::FormClose()
+{
+    if (StartupIncomplete)
+        return;
+
+    // A register that could not be read is not the user's register: saving it would overwrite the
+    // files it failed to come from.
+    if (!Customers.LoadFailed && !Customers.SaveCustomers())
+        ShowErrorW(this, u"顧客データファイル[%s]の保存に失敗しました。", GetCustomerFilePath(false));
+
+    try {
+        SaveSortKeys();
+
+        // The bounds of the normal window, also when it is maximised.
+        const bool maximised = isMaximized();
+        const QRect bounds = maximised ? normalGeometry() : geometry();
+        WriteSetting(QStringLiteral("WIN_TOP"), FormatIntW(bounds.top()));
+        WriteSetting(QStringLiteral("WIN_LEFT"), FormatIntW(bounds.left()));
+        WriteSetting(QStringLiteral("WIN_WIDTH"), FormatIntW(bounds.width()));
+        WriteSetting(QStringLiteral("WIN_HEIGHT"), FormatIntW(bounds.height()));
+        WriteSetting(QStringLiteral("WIN_STATE"), maximised ? QStringLiteral("2") : QStringLiteral("0"));
+
+        // Every column, the fixed column 0 included.
+        for (int c = 0; c < CustomerGrid->ColCount(); ++c) {
+            WriteSetting(QStringLiteral("SCW_%1").arg(c, 2, 10, QLatin1Char('0')),
+                         FormatIntW(CustomerGrid->ColWidths(c)));
+        }
+    } catch (const IniFileError& error) {
+        // The customers are saved by now; the settings file refused a write. Say so, and close.
+        ShowErrorW(this, u"%s", error.Message());
+    }
+}
 
 void TMainForm::EndSysBtnClick()
 {

@@ -1,6 +1,8 @@
 #include "windows/Program.h"
 
 #include "data/Customercdef.h"
+#include "data/MessageBoxes.h"
+#include "platform/Fonts.h"
 #include "platform/Opener.h"
 
 #include "windows/CalendarFrm.h"
@@ -14,6 +16,7 @@
 #include <QLibraryInfo>
 #include <QTranslator>
 
+#include <exception>
 #include <memory>
 
 int RunProgram(int argc, char** argv)
@@ -26,6 +29,8 @@ int RunProgram(int argc, char** argv)
     QTranslator qtTranslator;
     if (qtTranslator.load(QStringLiteral("qtbase_ja"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(&qtTranslator);
+    // The forms name the Windows faces; the installed metric-compatible fonts stand in for them.
+    InstallFontSubstitutions();
     // Message boxes go to QMessageBox and documents to xdg-open, or both to the test log when an
     // end-to-end test asks for it; they outlive every window and are uninstalled before they go.
     const std::unique_ptr<MessagePresenter> presenter = InstallProgramMessagePresenter();
@@ -40,16 +45,23 @@ int RunProgram(int argc, char** argv)
 
     // Every window is created once, in this order, and lives until the end of the program; the
     // dialogs belong to the main window, which destroys them with itself.
-    auto mainForm = std::make_unique<TMainForm>();
-    MainForm = mainForm.get();
-    CalendarForm = new TCalendarForm(MainForm);
-    ImageForm = new TImageForm(MainForm);
-    MapViewForm = new TMapViewForm(MainForm);
-    AboutBox = new TAboutBox(MainForm);
+    std::unique_ptr<TMainForm> mainForm;
+    try {
+        mainForm = std::make_unique<TMainForm>();
+        MainForm = mainForm.get();
+        CalendarForm = new TCalendarForm(MainForm);
+        ImageForm = new TImageForm(MainForm);
+        MapViewForm = new TMapViewForm(MainForm);
+        AboutBox = new TAboutBox(MainForm);
 
-    MainForm->show();
-    const int result = app.exec();
-    (void)result;
+        MainForm->show();
+        QApplication::exec();
+    } catch (const std::exception& error) {
+        // What the class library's exception box would show: the message, and the program ends.
+        ShowErrorW(nullptr, u"%s", QString::fromUtf8(error.what()));
+    } catch (...) {
+        ShowErrorW(nullptr, u"%s", QString());
+    }
 
     mainForm.reset();
     MainForm = nullptr;

@@ -1,6 +1,7 @@
 #include "windows/VersionInf.h"
 
 #include "windows/FormFonts.h"
+#include "platform/Opener.h"
 #include "windows/MakerPages.h"
 
 #include <QApplication>
@@ -77,6 +78,9 @@ TAboutBox::TAboutBox(QWidget* mainWindow) : QDialog(mainWindow)
     panelLayout->addWidget(Label11);
     panelLayout->addStretch();
 
+    connect(Label9, &TLinkLabel::clicked, this, [this] { URLLabelClick(Label9); });
+    connect(Label11, &TLinkLabel::clicked, this, [this] { URLLabelClick(Label11); });
+
     OKButton = new QPushButton(QStringLiteral("OK"), this);
     OKButton->setDefault(true);
     connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
@@ -86,4 +90,9 @@ TAboutBox::TAboutBox(QWidget* mainWindow) : QDialog(mainWindow)
     layout->addWidget(panel, 1);
     layout->addWidget(OKButton, 0, Qt::AlignHCenter);
     resize(348, 227);
+}
+
+void TAboutBox::URLLabelClick(QLabel* sender)
+{
+    OpenTarget(sender->text());
 }

@@ -34,6 +34,9 @@ public:
     QLabel* Label10 = nullptr; // "Tallyhold フリー版 紹介ページ"
     TLinkLabel* Label11 = nullptr; // the program page's address
     QPushButton* OKButton = nullptr;
+
+    // A link label clicked: its caption is opened in the user's browser; a failure says nothing.
+    void URLLabelClick(QLabel* sender);
 };
 
 extern TAboutBox* AboutBox;

@@ -3,10 +3,14 @@
 #include "windows/MapViewFrm.h"
 #include "windows/VersionInf.h"
 
+#include "support/RecordingOpener.h"
+
+#include <QApplication>
 #include <QCalendarWidget>
 #include <QDate>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPixmap>
 #include <QPushButton>
 #include <gtest/gtest.h>
@@ -84,6 +88,20 @@ TEST(AboutBox, ShowsTheVersionAndTheTwoLinks)
     EXPECT_EQ(box.Label9->toolTip(), QStringLiteral("クリックするとVellcrestのホームページを表示します"));
     EXPECT_EQ(box.Label11->toolTip(), QStringLiteral("クリックするとTallyhold フリー版 紹介ページを表示します"));
     EXPECT_TRUE(box.OKButton->isDefault());
+
+    // A click on a link opens the address its caption shows.
+    RecordingOpener opener;
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    box.Label11->resize(200, 20);
+    QApplication::sendEvent(box.Label11, &press);
+    QApplication::sendEvent(box.Label11, &release);
+    box.Label9->resize(200, 20);
+    QApplication::sendEvent(box.Label9, &press);
+    QApplication::sendEvent(box.Label9, &release);
+    EXPECT_EQ(opener.opened, (QStringList{box.Label11->text(), box.Label9->text()}));
 }
 
 } // namespace

@@ -1,0 +1,338 @@
+// The main window's customer grid and quick search: columns and their saved widths, the sort keys,
+// the refill through the quick search, the display texts, the placement of the cells, the selected
+// customer and the grid's font size.
+#include "windows/MainFrm.h"
+
+#include "data/Settings.h"
+#include "platform/Numbers.h"
+#include "windows/CustomerGridRules.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QWidget>
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace {
+
+// "%02d" of a small non-negative number.
+QString TwoDigits(int number)
+{
+    return QStringLiteral("%1").arg(number, 2, 10, QLatin1Char('0'));
+}
+
+QString ColumnWidthKey(int column)
+{
+    return QStringLiteral("SCW_") + TwoDigits(column);
+}
+
+QString SortKeyName(int key)
+{
+    return QStringLiteral("SORT顧客_") + TwoDigits(key);
+}
+
+// The grid column of the number (CustomerColumns entry 0).
+int NumberColumn()
+{
+    return CustomerColumns[0].GridCol;
+}
+
+} // namespace
+
+void TMainForm::SetupGridColumns()
+{
+    const int colCount = CustomerGrid->ColCount();
+    for (int i = 0; i < colCount; ++i) {
+        // wcstol rules: blanks, a sign, digits; no digits gives 0 (a width the grid then shows as 0).
+        const int width = ParseLong(ReadSetting(ColumnWidthKey(i), QStringLiteral("-1")));
+        if (width == -1)
+            continue;
+        for (typColumnDef& column : CustomerColumns)
+            if (column.GridCol == i)
+                column.Width = width;
+    }
+
+    GridColumnDefs.assign(static_cast<size_t>(colCount), typColumnDef{});
+    for (const typColumnDef& column : CustomerColumns) {
+        const int c = column.GridCol;
+        if (c < 1)
+            continue;
+        CustomerGrid->SetCellText(0, c, column.Title.toString());
+        CustomerGrid->SetColAttr(c, column.Kind == ColumnKindNumeric ? 2 : 1, false);
+        CustomerGrid->SetColWidths(c, column.Width);
+        if (static_cast<size_t>(c) >= GridColumnDefs.size())
+            GridColumnDefs.resize(static_cast<size_t>(c) + 1, typColumnDef{});
+        GridColumnDefs[static_cast<size_t>(c)] = column;
+    }
+}
+
+void TMainForm::LoadSortKeys()
+{
+    SortKeys = {1, 0, 0};
+    for (int n = 0; n < 3; ++n) {
+        const QString value = ReadSetting(SortKeyName(n), QString());
+        // An empty key ends the reading: keys after a gap are never read.
+        if (value.isEmpty())
+            break;
+        SortKeyFromSetting(value, &SortKeys[static_cast<size_t>(n)]);
+    }
+}
+
+void TMainForm::SaveSortKeys()
+{
+    for (int n = 0; n < 3; ++n) {
+        bool known = false;
+        const QString value = SortKeySetting(SortKeys[static_cast<size_t>(n)], &known);
+        if (known)
+            WriteSetting(SortKeyName(n), value);
+    }
+}
+
+void TMainForm::ReadQuickSearch(QString& signPart, QString& serial, QString& branch, QString& name) const
+{
+    signPart = TrimBlanks(CustomerNumberUEdit->text());
+    serial = TrimBlanks(CustomerNumberLEdit->text());
+    branch = TrimBlanks(BranchTurnEdit->text());
+    name = TrimBlanks(NameEdit->text());
+}
+
+void TMainForm::RefreshGrid()
+{
+    QString sign, serial, branch, name;
+    ReadQuickSearch(sign, serial, branch, name);
+    const QuickSearchFilter filter = MakeQuickSearchFilter(sign, serial, branch, name);
+
+    // The taken customers in number order, each with the texts of its sort columns. The list is
+    // sorted here, stably, by the same comparison CustomerGridSort makes on the grid's texts, and the
+    // rows are then written in their final order: the same rows as filling and then sorting the grid,
+    // without moving every row's texts around in the grid's store.
+    struct Taken {
+        const typCustomerData* customer;
+        std::array<QString, 3> keys;
+    };
+    std::vector<Taken> taken;
+    std::array<int, 3> keyFields{-1, -1, -1};
+    std::array<bool, 3> keyIsText{true, true, true};
+    for (size_t n = 0; n < 3; ++n) {
+        const int c = std::abs(SortKeys[n]);
+        if (c == 0 || static_cast<size_t>(c) >= GridColumnDefs.size())
+            continue;
+        keyFields[n] = GridColumnDefs[static_cast<size_t>(c)].FieldIndex;
+        const int kind = GridColumnDefs[static_cast<size_t>(c)].Kind;
+        keyIsText[n] = kind == ColumnKindText || kind == ColumnKindDate;
+    }
+    if (Customers.FirstCustomer()) {
+        while (const typCustomerData* customer = Customers.NextCustomer()) {
+            if (!filter.Matches(*customer))
+                continue;
+            Taken row{customer, {}};
+            for (size_t n = 0; n < 3; ++n)
+                if (keyFields[n] >= 0)
+                    row.keys[n] = GridCellText(*customer, keyFields[n]);
+            taken.push_back(std::move(row));
+        }
+    }
+
+    if (taken.empty()) {
+        // The former rows stay in the grid; the warning behind it shows.
+        CustomerGrid->hide();
+        return;
+    }
+
+    std::stable_sort(taken.begin(), taken.end(), [&](const Taken& a, const Taken& b) {
+        for (size_t n = 0; n < 3; ++n) {
+            if (keyFields[n] < 0)
+                continue;
+            long long result = keyIsText[n] ? CompareGridTexts(a.keys[n], b.keys[n])
+                                            : GridNumberValue(a.keys[n]) - GridNumberValue(b.keys[n]);
+            if (SortKeys[n] < 0)
+                result = -result;
+            if (result != 0)
+                return result < 0;
+        }
+        return false;
+    });
+
+    CustomerGrid->show();
+    const int fixedRows = CustomerGrid->FixedRows();
+    CustomerGrid->SetRowCount(fixedRows + static_cast<int>(taken.size()));
+    for (size_t i = 0; i < taken.size(); ++i)
+        FillGridRow(fixedRows + static_cast<int>(i), *taken[i].customer);
+    CustomerGrid->Invalidate();
+}
+
+void TMainForm::FillGridRow(int row, const typCustomerData& customer)
+{
+    for (const typColumnDef& column : CustomerColumns)
+        if (column.GridCol >= 1)
+            CustomerGrid->SetCellText(row, column.GridCol, GridCellText(customer, column.FieldIndex));
+    CustomerGrid->Invalidate();
+}
+
+void TMainForm::CustomerGridSort(XnsGrid* sender, int Row1, int Row2, int& iSort)
+{
+    for (const int key : SortKeys) {
+        if (key == 0)
+            continue;
+        const int c = std::abs(key);
+        const QString text1 = sender->GetCellText(Row1, c);
+        const QString text2 = sender->GetCellText(Row2, c);
+        int kind = 0;
+        if (static_cast<size_t>(c) < GridColumnDefs.size())
+            kind = GridColumnDefs[static_cast<size_t>(c)].Kind;
+        long long result;
+        if (kind == ColumnKindText || kind == ColumnKindDate)
+            result = CompareGridTexts(text1, text2);
+        else
+            result = GridNumberValue(text1) - GridNumberValue(text2);
+        if (key < 0)
+            result = -result;
+        if (result != 0) {
+            iSort = result < 0 ? -1 : 1;
+            return;
+        }
+    }
+}
+
+void TMainForm::CustomerGridCellAttr(XnsGrid* sender, int ARow, int ACol, TColor&, int&, StrPosX& PosX,
+                                     StrPosY& PosY, VARIANT_BOOL&, int&, int&, int&, int&, VARIANT_BOOL&, int&)
+{
+    if (ARow == 0) {
+        if (ACol >= sender->FixedCols()) {
+            PosX = spCenter;
+            PosY = spMiddle;
+        }
+        return;
+    }
+    if (ACol == 0 || static_cast<size_t>(ACol) >= GridColumnDefs.size())
+        return;
+    const typColumnDef& column = GridColumnDefs[static_cast<size_t>(ACol)];
+    switch (column.FieldIndex) {
+    case 3:
+    case 6:
+    case 7:
+    case 8:
+    case 9:
+    case 10:
+        PosX = spCenter;
+        break;
+    default:
+        PosX = column.Kind == ColumnKindNumeric ? spRight : spLeft;
+    }
+}
+
+QString TMainForm::SelectedNumber()
+{
+    if (CustomerGrid->isHidden())
+        return QString();
+    return CustomerGrid->GetCellText(CustomerGrid->Selection().Top, NumberColumn());
+}
+
+void TMainForm::RefreshSelectedRow()
+{
+    const typCustomerData* customer = Customers.FindCustomer(SelectedNumber());
+    if (customer)
+        FillGridRow(CustomerGrid->Row(), *customer);
+}
+
+QString TMainForm::MoveSelection(int offset)
+{
+    const int row = CustomerGrid->Row() + offset;
+    if (row >= CustomerGrid->FixedRows() && row < CustomerGrid->RowCount())
+        CustomerGrid->SetRow(row);
+    else
+        CustomerGrid->SetRow(CustomerGrid->Row());
+    return SelectedNumber();
+}
+
+void TMainForm::SetGridFontSize(int size)
+{
+    // A size below 1 cannot be shown (and would make rows 5 pixels high): the default 9 instead.
+    if (size < 1)
+        size = 9;
+    QFont font = CustomerGrid->font();
+    font.setPointSize(size);
+    CustomerGrid->setFont(font);
+    TGridFont custom = CustomerGrid->CustomFont1();
+    custom.Font.setPointSize(size);
+    CustomerGrid->SetCustomFont1(custom);
+    CustomerGrid->Invalidate();
+    // The font's height in pixels as the class library computes it: size * dpi / 72, rounded.
+    const int dpi = CustomerGrid->logicalDpiY();
+    const int pixels = (size * dpi + 36) / 72;
+    CustomerGrid->SetDefaultRowHeight(pixels + 5);
+    WriteSetting(QStringLiteral("FONTSIZE"), FormatIntW(size));
+}
+
+void TMainForm::AutoFitAllColumns()
+{
+    for (int c = 1; c < CustomerGrid->ColCount(); ++c)
+        CustomerGrid->AutoFitColWidth(c);
+}
+
+std::vector<QString> TMainForm::ListedNumbers()
+{
+    std::vector<QString> numbers;
+    if (CustomerGrid->isHidden())
+        return numbers;
+    const int column = NumberColumn();
+    for (int row = CustomerGrid->FixedRows(); row < CustomerGrid->RowCount(); ++row) {
+        QString number = CustomerGrid->GetCellText(row, column);
+        if (Customers.FindCustomer(number))
+            numbers.push_back(std::move(number));
+    }
+    return numbers;
+}
+
+void TMainForm::CustomerNumberUEditChange()
+{
+    RefreshGrid();
+}
+
+bool TMainForm::SalesAgeCBoxKeyDown(QObject* field, QKeyEvent* key)
+{
+    if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
+        return false;
+    // Enter moves on to the next control in tab order, and the key goes no further.
+    auto* widget = static_cast<QWidget*>(field);
+    QWidget* next = widget->nextInFocusChain();
+    while (next && next != widget &&
+           (!(next->focusPolicy() & Qt::TabFocus) || !next->isVisible() || !next->isEnabled()))
+        next = next->nextInFocusChain();
+    if (next && next != widget)
+        next->setFocus(Qt::TabFocusReason);
+    return true;
+}
+
+bool TMainForm::CustomerNumberUEditKeyPress(QObject* field, QKeyEvent* key)
+{
+    const QString text = key->text();
+    if (text.isEmpty())
+        return false;
+    for (const QChar ch : text) {
+        const char16_t c = ch.unicode();
+        if (c == u'\r')
+            return true;
+        if (c < 0x20 || (c >= u'0' && c <= u'9'))
+            continue;
+        const bool letter = (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z');
+        if (letter && field == CustomerNumberUEdit)
+            continue;
+        return true;
+    }
+    return false;
+}
+
+bool TMainForm::eventFilter(QObject* watched, QEvent* e)
+{
+    if (e->type() == QEvent::KeyPress &&
+        (watched == CustomerNumberUEdit || watched == CustomerNumberLEdit || watched == BranchTurnEdit)) {
+        auto* key = static_cast<QKeyEvent*>(e);
+        if (SalesAgeCBoxKeyDown(watched, key))
+            return true;
+        if (CustomerNumberUEditKeyPress(watched, key))
+            return true;
+    }
+    return QMainWindow::eventFilter(watched, e);
+}
