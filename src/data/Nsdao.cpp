@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <filesystem>
 #include <string_view>
 #include <sys/stat.h>
@@ -243,6 +244,52 @@ bool IsDAONull(const QVariant& value)
     return value.metaType().id() == QMetaType::Nullptr;
 }
 
+void VariantToText(QString& output, const QVariant& value)
+{
+    output.clear();
+    if (!value.isValid() || IsDAONull(value))
+        return;
+    char buf[64];
+    switch (value.metaType().id()) {
+    case QMetaType::Bool:
+        output = value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+        break;
+    case QMetaType::Int:
+    case QMetaType::Long:
+    case QMetaType::LongLong:
+    case QMetaType::Short: {
+        const auto r = std::to_chars(buf, buf + sizeof buf, static_cast<long long>(value.toLongLong()));
+        output = QString::fromLatin1(buf, static_cast<int>(r.ptr - buf));
+        break;
+    }
+    case QMetaType::UInt:
+    case QMetaType::ULong:
+    case QMetaType::ULongLong:
+    case QMetaType::UShort: {
+        const auto r = std::to_chars(buf, buf + sizeof buf, static_cast<unsigned long long>(value.toULongLong()));
+        output = QString::fromLatin1(buf, static_cast<int>(r.ptr - buf));
+        break;
+    }
+    case QMetaType::Double:
+    case QMetaType::Float: {
+        // The shortest text that reads back as the same number, with a point whatever the locale.
+        const auto r = std::to_chars(buf, buf + sizeof buf, value.toDouble());
+        output = QString::fromLatin1(buf, static_cast<int>(r.ptr - buf));
+        break;
+    }
+    case QMetaType::QByteArray: {
+        const QByteArray b = value.toByteArray();
+        output = FromCodePage(std::string_view(b.constData(), static_cast<size_t>(b.size())));
+        break;
+    }
+    default:
+        output = value.toString();
+        break;
+    }
+    if (output == QStringLiteral(" "))
+        output.clear();
+}
+
 // ---------------------------------------------------------------------------------------------------
 // nsDAODataBase
 
@@ -348,6 +395,19 @@ sqlite3* nsDAODataBase::GetDatabase() const
 
 bool nsDAODataBase::Execute(const std::string& sql)
 {
+    long long affected = 0;
+    if (!RunStatement(sql, affected))
+        return false;
+    if (affected == 0) {
+        lastError_ = QStringLiteral("the statement changed no record");
+        return false;
+    }
+    return true;
+}
+
+bool nsDAODataBase::RunStatement(const std::string& sql, long long& recordsAffected)
+{
+    recordsAffected = 0;
     if (!open_ || !connection_ || !connection_->db) {
         lastError_ = engineError(nullptr);
         return false;
@@ -386,11 +446,7 @@ bool nsDAODataBase::Execute(const std::string& sql)
         connection_->NoteFailure();
         return false;
     }
-    const sqlite3_int64 affected = sqlite3_total_changes64(db) != before ? sqlite3_changes64(db) : 0;
-    if (affected == 0) {
-        lastError_ = QStringLiteral("the statement changed no record");
-        return false;
-    }
+    recordsAffected = sqlite3_total_changes64(db) != before ? sqlite3_changes64(db) : 0;
     return true;
 }
 

@@ -52,6 +52,10 @@ struct typDAOFieldData {
 // database NULL; otherwise qlonglong, double, QString (text) or QByteArray (blob).
 QVariant DAONull();
 bool IsDAONull(const QVariant& value);
+// A database value as text: Null and Empty give "", numbers their plain decimal form (no locale),
+// blobs are read as code-page bytes, and a value of exactly one space gives "" (the way an empty text
+// field is written by the string table).
+void VariantToText(QString& output, const QVariant& value);
 
 // Raised where the wrapper passes an engine failure on to its caller.
 class DAOError : public std::runtime_error
@@ -98,6 +102,9 @@ public:
     // ATTACH or PRAGMA, which the wrapper keeps for itself) or changed nothing.
     bool Execute(const std::string& sql);
     bool ExecuteW(const QString& sql);
+    // As Execute, but true whenever the statement ran, with the number of records it changed (counted
+    // for this statement alone) in recordsAffected.
+    bool RunStatement(const std::string& sql, long long& recordsAffected);
 
     // Opens a recordset over a table name (a table or view of that name) or over one read-only SQL
     // query, positioned on its first record. Returns true; raises DAOError when the database is not

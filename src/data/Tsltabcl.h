@@ -17,6 +17,7 @@
 // given one stores nothing and returns false. Failures of the page file reach the caller as
 // exceptions (std::runtime_error, std::length_error), as running out of memory does.
 
+#include "data/Nsdao.h"
 #include "data/Tscellindex.h"
 #include "data/Tspagedfile.h"
 
@@ -151,6 +152,54 @@ public:
     // The search's order: -1, 0 or 1 as `value` is below, equal to or above the row's cell. A class
     // that changes one of the two orders must change the other alike.
     virtual int CompareCell(int column, int row, std::string_view value);
+
+    // ---- database exchange (Tsltabdb.cpp) ----
+    // Columns meet database fields by name. Statement builders quote a name as an identifier when it
+    // is not a plain one, and put a value without quotes only when it is a plain number.
+    // `output` := `value` with every single quote doubled, for an SQL literal.
+    virtual void EscapeSqlValue(std::string& output, std::string_view fieldName, std::string_view value);
+    // `output` := `value` unchanged: the treatment of values that travel as bound parameters.
+    virtual void CopyValue(std::string& output, std::string_view fieldName, std::string_view value);
+    // Puts data row `row` into the new record of the recordset (after AddNew), field by field of the
+    // table's field list (an empty text field gets one space, an empty other field Null). True; engine
+    // failures arrive as DAOError.
+    virtual bool WriteRowToRecord(nsDAORecordset& recordset, int row);
+    // Appends every data row as a new record, in its own transaction. True when all were written and
+    // committed; otherwise nothing of the call stays.
+    virtual bool WriteRowsToRecordset(nsDAODataBase& database, nsDAORecordset& recordset, std::string_view table);
+    // "INSERT INTO t VALUES(...)" for data row `row`, a value per field of the table ("NULL" for an
+    // empty one). False, output untouched, when the field list cannot be read or the row is outside.
+    virtual bool BuildInsertSql(nsDAODataBase& database, int row, std::string_view table, std::string& output);
+    virtual bool BuildInsertSqlW(nsDAODataBase& database, int row, const QString& table, QString& output);
+    // "UPDATE t SET ... WHERE ..." for data row `row`: key columns become conditions, the other columns
+    // with a field of their name assignments. False, output untouched, when the field list cannot be
+    // read, the row is outside, no key column or no other column meets a field, or a key is empty.
+    virtual bool BuildUpdateSql(nsDAODataBase& database, int row, std::string_view table,
+                                const std::vector<std::string>& keys, std::string& output);
+    virtual bool BuildUpdateSqlW(nsDAODataBase& database, int row, const QString& table,
+                                 const std::vector<QString>& keys, QString& output);
+    // Loads every record of a table, its field names becoming the column names.
+    virtual bool LoadTable(nsDAODataBase& database, std::string_view table);
+    virtual bool LoadTableW(nsDAODataBase& database, const QString& table);
+    // Deletes every record of the table and appends the data rows, in one transaction. False, the
+    // table as it was, on any failure.
+    virtual bool ReplaceTable(nsDAODataBase& database, std::string_view table);
+    virtual bool ReplaceTableW(nsDAODataBase& database, const QString& table);
+    // Appends the data rows to the table in one transaction; false, nothing appended, on any failure.
+    virtual bool AppendToTable(nsDAODataBase& database, std::string_view table);
+    // Fills the table with a query's records. With replaceColumns (or a table without columns) the
+    // query's field names become the columns; otherwise the names stay and the first fields fill the
+    // columns by position. False, the table unchanged, when the query cannot be opened or has fewer
+    // fields than the kept columns; false, keeping the rows read, when a record cannot be read.
+    virtual bool LoadQuery(nsDAODataBase& database, std::string_view sql, bool replaceColumns);
+    virtual bool LoadQueryW(nsDAODataBase& database, const QString& sql, bool replaceColumns);
+
+protected:
+    // Reads the table's field list unless it is the one cached; false when it cannot be read.
+    bool RefreshDaoFields(nsDAODataBase& database, std::string_view table);
+    std::vector<typDAOFieldData> daoFields_;
+    std::string daoTableName_;
+    const nsDAODataBase* daoFieldsSource_ = nullptr;
 
 protected:
     // The file operations on a path as the file system names it (UTF-16 paths that CP932 cannot hold
