@@ -127,6 +127,17 @@ std::string_view unquote(std::string_view v)
     return v;
 }
 
+// A value is one line of the file: a line break inside it (text pasted into a field) would end the
+// value there and turn the rest into lines of their own, keys of the section included. Each CR and LF
+// is written as a blank instead, so the file keeps its shape and the text its other characters.
+std::string oneLine(std::string bytes)
+{
+    for (char& c : bytes)
+        if (c == '\r' || c == '\n')
+            c = ' ';
+    return bytes;
+}
+
 QString errnoText(const QString& path, int err)
 {
     return QStringLiteral("[") + path + QStringLiteral("]: ") + QString::fromLocal8Bit(std::strerror(err));
@@ -196,7 +207,7 @@ bool IniFile::WriteStrings(const QString& section, const std::vector<std::pair<Q
     // Lines keep their CR (if any) and are written with an LF after each, so untouched lines come back
     // byte for byte, and the lines we write end in CR LF.
     const auto keyLine = [](const QString& k, const QString& v) {
-        return ToCodePage(k) + '=' + ToCodePage(v) + '\r';
+        return ToCodePage(k) + '=' + oneLine(ToCodePage(v)) + '\r';
     };
     for (const auto& [key, value] : values) {
         // Classify afresh: earlier keys of this call may have added lines.

@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <string>
 
@@ -173,6 +174,65 @@ TEST_F(IniFileTest, AFailedWriteRaisesAndLeavesTheFile)
     // A folder that does not exist cannot take the file either.
     IniFile nowhere(dir.filePath(QStringLiteral("no/such/ledgora.ini")));
     EXPECT_THROW(nowhere.WriteString(QStringLiteral("A"), QStringLiteral("X"), QStringLiteral("1")), IniFileError);
+}
+
+} // namespace
+
+namespace {
+
+// Names match as the profile functions compare them: without case, and a letter's case is a Unicode
+// property, so the full-width Latin, Greek and Cyrillic letters of CP932 have it too. Width and kana
+// kind are no case: each form is a name of its own.
+TEST_F(IniFileTest, NamesMatchWithoutCaseButNotAcrossWidthOrKana)
+{
+    write("ＡＢｃ設定", "ＦＯＮＴサイズ", "1");
+    write("ＡＢｃ設定", "ΑΒΓ", "2");
+    write("ＡＢｃ設定", "ЖИЛ", "3");
+    write("ＡＢｃ設定", "あいう", "4");
+    write("ＡＢｃ設定", "ｱｲｳ", "5");
+    write("ＡＢｃ設定", "Ⅳ", "6");
+    struct Case {
+        const char* section;
+        const char* key;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"ａｂＣ設定", "ｆｏｎｔサイズ", "1"}, // full-width letters in the other case
+        {"ＡＢｃ設定", "αβγ", "2"},
+        {"ＡＢｃ設定", "жил", "3"},
+        {"ＡＢｃ設定", "Ⅳ", "6"},
+        {"ＡＢｃ設定", "ⅳ", "6"},                // CP932 holds both cases of the Roman numerals
+        {"ABc設定", "ＦＯＮＴサイズ", "DEF"},    // ASCII is not the full-width letter
+        {"ＡＢｃ設定", "FONTサイズ", "DEF"},
+        {"ＡＢｃ設定", "あいう", "4"},
+        {"ＡＢｃ設定", "アイウ", "DEF"},        // katakana is neither hiragana nor half-width katakana
+        {"ＡＢｃ設定", "ｱｲｳ", "5"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.section) + "/" + c.key);
+        EXPECT_EQ(read(c.section, c.key), QString::fromUtf8(c.expected));
+    }
+    // A write in the other case replaces the key instead of adding a second one.
+    write("ａｂｃ設定", "ｆｏｎｔサイズ", "7");
+    EXPECT_EQ(read("ＡＢＣ設定", "ＦＯＮＴサイズ"), QStringLiteral("7"));
+    const std::string after = bytes();
+    EXPECT_EQ(after.find("\x82\x60\x82\x61\x82\x83"), 1u); // the section line keeps its spelling
+    EXPECT_EQ(std::count(after.begin(), after.end(), '\n'), 7);
+}
+
+// A value typed or pasted with line breaks must not end its line early: the rest would become lines
+// of their own, here a second FONTSIZE and a new section that later reads and writes would use.
+TEST_F(IniFileTest, ALineBreakInAValueNeverMakesNewLines)
+{
+    put("[" + kSettei + "]\r\nCOMPANY_NAME=old\r\nFONTSIZE=9\r\n");
+    IniFile(path).WriteString(QStringLiteral("設定"), QStringLiteral("COMPANY_NAME"),
+                              QStringLiteral("A社\r\nFONTSIZE=72\n[PASTCARD]\rPTOZIP1_X=0"));
+    EXPECT_EQ(bytes(), "[" + kSettei + "]\r\n"
+                       "COMPANY_NAME=A\x8e\xd0  FONTSIZE=72 [PASTCARD] PTOZIP1_X=0\r\n"
+                       "FONTSIZE=9\r\n");
+    EXPECT_EQ(read("設定", "COMPANY_NAME"), QStringLiteral("A社  FONTSIZE=72 [PASTCARD] PTOZIP1_X=0"));
+    EXPECT_EQ(read("設定", "FONTSIZE"), QStringLiteral("9"));
+    EXPECT_EQ(read("PASTCARD", "PTOZIP1_X"), QStringLiteral("DEF"));
 }
 
 } // namespace
