@@ -125,10 +125,17 @@ MessagePresenter* CurrentMessagePresenter()
     return p ? p : &g_fallback;
 }
 
-void SetMessageCaption(std::string_view caption)
+std::string CodePageText::Bytes() const
 {
-    codePageCaption() = std::string(caption);
-    wideCaption() = FromCodePage(caption);
+    if (fromUtf8_)
+        return ToCodePage(QString::fromUtf8(text_.data(), static_cast<qsizetype>(text_.size())));
+    return std::string(text_);
+}
+
+void SetMessageCaption(CodePageText caption)
+{
+    codePageCaption() = caption.Bytes();
+    wideCaption() = FromCodePage(codePageCaption());
 }
 
 void SetMessageCaptionW(const QString& caption)

@@ -4,9 +4,10 @@
 // no length limit, no locale) and shows it under the program's caption through the installed
 // MessagePresenter.
 //
-// Two forms of each: the plain one takes a code-page (CP932) format and code-page "%s" texts
-// (std::string, const char*, QByteArray); the W form takes a UTF-16 format and UTF-16 "%s" texts
-// (QString, QStringView, const char16_t*). Integers go to both. Mixing the kinds does not compile:
+// Two forms of each: the plain one takes a code-page (CP932) format (CodePageText below: CP932 bytes,
+// or a UTF-8 literal of this source) and code-page "%s" texts (std::string, const char*, QByteArray:
+// bytes, so a Japanese literal goes in through ToCodePage); the W form takes a UTF-16 format and
+// UTF-16 "%s" texts (QString, QStringView, const char16_t*). Integers go to both. Mixing the kinds does not compile:
 // pass ToCodePage(text) or FromCodePage(bytes) explicitly.
 // A literal percent sign in a format is written "%%".
 //
@@ -22,13 +23,71 @@
 #include <QStringView>
 #include <array>
 #include <concepts>
+#include <cstddef>
 #include <span>
 #include <string>
 #include <string_view>
 
+namespace message_detail {
+// Called only where a literal is not UTF-8; being no constant expression, it stops the compilation.
+void LiteralIsNotUtf8_PassCodePageBytesAsStdStringView();
+} // namespace message_detail
+
+// The code-page format of a plain box, or the code-page caption. Bytes given at run time
+// (std::string, std::string_view, QByteArray) are CP932 already. A string literal is text of this
+// source, which is UTF-8, not CP932: a plain ASCII one is the same bytes in both, and one holding
+// Japanese is converted to CP932 here, so ShowError(this, "郵便番号の桁数が７桁ではありません。")
+// shows what it says instead of UTF-8 read as CP932. A literal that is not UTF-8 (CP932 written as
+// escapes) does not compile: pass it as a std::string_view.
+class CodePageText
+{
+public:
+    template <std::size_t N>
+    consteval CodePageText(const char (&literal)[N])
+        : text_(literal, N - 1)
+        , fromUtf8_(!isAscii(text_))
+    {
+        if (fromUtf8_ && !isUtf8(text_))
+            message_detail::LiteralIsNotUtf8_PassCodePageBytesAsStdStringView();
+    }
+    CodePageText(std::string_view bytes) : text_(bytes) {}
+    CodePageText(const std::string& bytes) : text_(bytes) {}
+    CodePageText(const QByteArray& bytes) : text_(bytes.constData(), static_cast<std::size_t>(bytes.size())) {}
+
+    // The text as CP932 bytes.
+    std::string Bytes() const;
+
+private:
+    static constexpr bool isAscii(std::string_view s)
+    {
+        for (char c : s)
+            if (static_cast<unsigned char>(c) >= 0x80)
+                return false;
+        return true;
+    }
+    static constexpr bool isUtf8(std::string_view s)
+    {
+        for (std::size_t i = 0; i < s.size();) {
+            const auto c = static_cast<unsigned char>(s[i]);
+            const std::size_t n = c < 0x80 ? 1 : c >= 0xC2 && c <= 0xDF ? 2 : c >= 0xE0 && c <= 0xEF ? 3
+                                                 : c >= 0xF0 && c <= 0xF4 ? 4 : 0;
+            if (n == 0 || i + n > s.size())
+                return false;
+            for (std::size_t k = 1; k < n; ++k)
+                if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80)
+                    return false;
+            i += n;
+        }
+        return true;
+    }
+
+    std::string_view text_;
+    bool fromUtf8_ = false;
+};
+
 // Sets the caption of every box. The code-page form converts to UTF-16 for the W boxes; the W form
 // converts to the code page (a character CP932 cannot hold becomes "?") for the plain boxes.
-void SetMessageCaption(std::string_view caption);
+void SetMessageCaption(CodePageText caption);
 void SetMessageCaptionW(const QString& caption);
 std::string MessageCaption();   // as the plain boxes show it (code page)
 QString MessageCaptionW();      // as the W boxes show it
@@ -61,10 +120,10 @@ FormatArg toArg(const T& v)
 
 #define LEDGORA_MESSAGE_FUNCTION(name, kind)                                                            \
     template <CodePageMessageArg... Args>                                                               \
-    int name(QObject* owner, std::string_view format, const Args&... args)                              \
+    int name(QObject* owner, CodePageText format, const Args&... args)                                  \
     {                                                                                                   \
         const std::array<FormatArg, sizeof...(Args)> list{message_detail::toArg(args)...};              \
-        return message_detail::Show(owner, kind, format, list);                                         \
+        return message_detail::Show(owner, kind, format.Bytes(), list);                                 \
     }                                                                                                   \
     template <WideMessageArg... Args>                                                                   \
     int name##W(QObject* owner, QStringView format, const Args&... args)                                \

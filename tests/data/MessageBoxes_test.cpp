@@ -97,6 +97,34 @@ TEST_F(MessageBoxesTest, CaptionsOfBothKinds)
     EXPECT_EQ(presenter.boxes[1].caption, longCaption);
 }
 
+// The code-page messages of the windows are Japanese literals of a UTF-8 source: taken as CP932 bytes
+// they would show as garbage. Bytes made at run time are CP932 and stay as they are.
+TEST_F(MessageBoxesTest, CodePageLiteralsShowWhatTheySay)
+{
+    SetMessageCaption("Tallyhold フリー版");
+    EXPECT_EQ(MessageCaption(), "Tallyhold \x83\x74\x83\x8a\x81\x5b\x94\xc5");
+    EXPECT_EQ(MessageCaptionW(), QStringLiteral("Tallyhold フリー版"));
+    const std::string path = ToCodePage(QStringLiteral("/home/利用者/ヘルプ.chm"));
+    ShowError(nullptr, "郵便番号の桁数が７桁ではありません。\n処理を中止します。");
+    ShowError(nullptr, "ヘルプファイル[%s]のオープンに失敗しました。", path);
+    ShowInfo(nullptr, "100%% done");
+    // CP932 bytes given at run time, in each of the kinds a caller may hold them.
+    const std::string cp932 = ToCodePage(QStringLiteral("同一の項目は指定できません"));
+    ShowError(nullptr, cp932);
+    ShowError(nullptr, std::string_view(cp932));
+    ShowError(nullptr, QByteArray::fromStdString(cp932));
+    SetMessageCaption(std::string_view("\x83\x74\x83\x8a\x81\x5b"));
+    ShowWarning(nullptr, "w");
+    ASSERT_EQ(presenter.boxes.size(), 7u);
+    EXPECT_EQ(presenter.boxes[0].caption, QStringLiteral("Tallyhold フリー版"));
+    EXPECT_EQ(presenter.boxes[0].text, QStringLiteral("郵便番号の桁数が７桁ではありません。\n処理を中止します。"));
+    EXPECT_EQ(presenter.boxes[1].text, QStringLiteral("ヘルプファイル[/home/利用者/ヘルプ.chm]のオープンに失敗しました。"));
+    EXPECT_EQ(presenter.boxes[2].text, QStringLiteral("100% done"));
+    for (size_t i = 3; i < 6; ++i)
+        EXPECT_EQ(presenter.boxes[i].text, QStringLiteral("同一の項目は指定できません")) << i;
+    EXPECT_EQ(presenter.boxes[6].caption, QStringLiteral("フリー"));
+}
+
 TEST(MessageBoxesFallback, WithoutAPresenterNothingIsConfirmed)
 {
     // No presenter installed: questions are never answered Yes behind the user's back.
