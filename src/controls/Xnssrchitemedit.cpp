@@ -381,10 +381,12 @@ void XnsSrchItemEdit::UpdateTextRect()
     }
     EditRect_ = r;
 
-    // The native editing while focused lays its text out in the same rectangle. The line edit adds a
-    // one-pixel margin above the text of its own, and clips at the rectangle's bottom, so the bottom is
-    // left open to keep descenders of a tall fallback font whole.
-    setTextMargins(std::max(0, r.left - crLeft), std::max(0, r.top - crTop - 1), std::max(0, crRight - r.right), 0);
+    // The native editing while focused lays its text out in the same rectangle, so the text does not
+    // move when the field takes the focus. The line edit keeps margins of its own inside the text
+    // margins (2 pixels left and right, 1 above), taken off here; it clips at the rectangle's bottom, so
+    // the bottom is left open to keep descenders of a tall fallback font whole.
+    setTextMargins(std::max(0, r.left - crLeft - 2), std::max(0, r.top - crTop - 1),
+                   std::max(0, crRight - r.right - 2), 0);
     update();
 }
 

@@ -407,6 +407,34 @@ TEST_F(SrchEditPaint, UnfocusedTextMovesWithDxAndDyAndIsClipped)
             ASSERT_NE(img.pixelColor(x, y), TextColor) << x << "," << y;
 }
 
+TEST_F(SrchEditPaint, TextStaysInPlaceWhenTheFieldTakesTheFocus)
+{
+    // High enough that the line edit's own top margin has room above the text rectangle.
+    edit->resize(200, 26);
+    ShowAndFocus();
+    edit->SetText(U("WWW"));
+    auto topmost = [&](const QImage& img) {
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                if (img.pixelColor(x, y) == TextColor)
+                    return y;
+        return -1;
+    };
+    for (auto layout : {XnsSrchItemEdit::tlTop, XnsSrchItemEdit::tlCenter, XnsSrchItemEdit::tlBottom}) {
+        edit->SetLayout(layout);
+        other->setFocus();
+        Pump();
+        const QImage unfocused = Render();
+        edit->setFocus();
+        edit->deselect();
+        edit->setCursorPosition(3);
+        Pump();
+        const QImage focused = Render();
+        EXPECT_EQ(LeftmostColumn(focused, TextColor), LeftmostColumn(unfocused, TextColor)) << layout;
+        EXPECT_EQ(topmost(focused), topmost(unfocused)) << layout;
+    }
+}
+
 // --- Paste ---------------------------------------------------------------------------------------------
 
 TEST_F(SrchEdit, PasteTakesFirstLineThroughKeyboardAndMenu)
