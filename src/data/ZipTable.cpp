@@ -97,10 +97,13 @@ void ZipTableCL::SortAppended()
 class ZipTableLoader
 {
 public:
-    ZipTableLoader(ZipTableCL& table, size_t fileBytes) : table_(table)
+    // Room for every line at once: growing by doubling would copy (and fault in) the table's memory
+    // several times over. Pages reserved but never filled cost no memory.
+    ZipTableLoader(ZipTableCL& table, std::string_view file) : table_(table)
     {
         // The texts never take more UTF-16 units than the file has bytes.
-        table_.text_.reserve(static_cast<qsizetype>(std::min<size_t>(fileBytes, size_t{1} << 30)));
+        table_.text_.reserve(static_cast<qsizetype>(std::min<size_t>(file.size(), size_t{1} << 30)));
+        table_.entries_.reserve(static_cast<size_t>(std::count(file.begin(), file.end(), '\n')) + 1);
     }
 
     void Add(std::string_view code, std::string_view prefecture, std::string_view city, std::string_view town)
@@ -158,7 +161,6 @@ public:
     {
         Flush();
         table_.SortAppended();
-        table_.text_.squeeze();
     }
 
 private:
@@ -201,7 +203,7 @@ bool LoadZipTable()
     if (!ReadFileBytes(GetExeDir() + QStringLiteral("/zip.csv"), bytes))
         return false;
     ZipTable.clear();
-    ZipTableLoader loader(ZipTable, bytes.size());
+    ZipTableLoader loader(ZipTable, bytes);
     std::vector<std::string_view> fields;
     size_t pos = 0;
     while (pos < bytes.size()) {
