@@ -24,8 +24,7 @@ QString pick(const char* const* pool, size_t count, unsigned& seed)
     return QString::fromUtf8(pool[(seed >> 16) % count]);
 }
 
-template <size_t N>
-QString pick(const char* const (&pool)[N], unsigned& seed)
+template <size_t N> QString pick(const char* const (&pool)[N], unsigned& seed)
 {
     return pick(pool, N, seed);
 }
@@ -33,7 +32,8 @@ QString pick(const char* const (&pool)[N], unsigned& seed)
 const char* const kFamily[] = {"山田", "佐藤", "鈴木", "高橋", "田中", "渡辺", "伊藤", "中村", "小林", "加藤"};
 const char* const kGiven[] = {"太郎", "花子", "一郎", "美咲", "健太", "由美", "翔太", "陽子", "大輔", "真由美"};
 const char* const kReading[] = {"ﾔﾏﾀﾞ ﾀﾛｳ", "ｻﾄｳ ﾊﾅｺ", "ｽｽﾞｷ ｲﾁﾛｳ", "ﾀｶﾊｼ ﾐｻｷ", "ﾀﾅｶ ｹﾝﾀ"};
-const char* const kCompany[] = {"株式会社東京商事", "有限会社大阪製作所", "合同会社名古屋物産", "株式会社札幌システム開発"};
+const char* const kCompany[] = {"株式会社東京商事", "有限会社大阪製作所", "合同会社名古屋物産",
+                                "株式会社札幌システム開発"};
 const char* const kDepartment[] = {"営業部第一課", "総務部", "経理部", "開発本部システム課", "購買部"};
 const char* const kPost[] = {"課長", "部長", "係長", "主任", "代表取締役"};
 const char* const kAddress[] = {"東京都千代田区丸の内一丁目２番３号", "大阪府大阪市北区梅田三丁目４番５号",
@@ -84,7 +84,9 @@ double seconds(std::chrono::steady_clock::time_point since)
 
 double peakMegabytes()
 {
-    struct rusage usage {};
+    struct rusage usage
+    {
+    };
     ::getrusage(RUSAGE_SELF, &usage);
     return static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
@@ -117,8 +119,8 @@ int runOne(int count)
                      list.GetCount());
         return 1;
     }
-    std::printf("%9d  %8.3f  %8.3f  %10.1f  %12.1f  %9.1f\n", count, saveTime, loadTime, peakMegabytes(),
-                registerPeak, datMegabytes);
+    std::printf("%9d  %8.3f  %8.3f  %10.1f  %12.1f  %9.1f\n", count, saveTime, loadTime, peakMegabytes(), registerPeak,
+                datMegabytes);
     std::fflush(stdout);
     return 0;
 }

@@ -19,7 +19,8 @@ namespace {
 
 // One column of the customer file, in file order: the field's index in CustomerColumns (which gives
 // the column name) and the record member that holds it, text or integer.
-struct FileColumn {
+struct FileColumn
+{
     int FieldIndex;
     QString typCustomerData::*Text;
     int typCustomerData::*Number;

@@ -44,7 +44,7 @@ private:
     bool Flush(QString* error);
 
     int mode_ = None;
-    std::string data_;   // read mode: the file's bytes after the text-mode conversion
+    std::string data_; // read mode: the file's bytes after the text-mode conversion
     size_t position_ = 0;
     std::unique_ptr<AtomicFile> out_;
     std::string pending_; // write mode: converted bytes not yet handed to the file

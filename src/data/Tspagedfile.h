@@ -20,7 +20,8 @@
 
 // A growable byte buffer that TSStringHeapCL::Fetch fills: Capacity bytes allocated, of which the
 // first Length hold the last record fetched. Move-only; the owner frees it.
-struct typByteBufData {
+struct typByteBufData
+{
     std::unique_ptr<char[]> Data;
     std::size_t Capacity = 0;
     std::size_t Length = 0;

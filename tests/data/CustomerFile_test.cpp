@@ -117,7 +117,8 @@ TEST_F(CustomerFileTest, SaveWritesTheComplementedCsvAndRemovesThePlainOne)
     const std::string expected =
         cp(kHeader) +
         cp("00-0001,山田太郎,様,営業部,課長,100-0001,\"東京都千代田区1,2\",\"ビル\"\"A\"\"\",03-1234-5678,2024/01/15,"
-           "00-0001.jpg,,一行目\\r\\n二行目,0,,1970,03/04,99,ﾔﾏﾀﾞﾀﾛｳ,株式会社テスト,,a@b.jp,\"http://x/?a=1,b=2\"\r\n") +
+           "00-0001.jpg,,一行目\\r\\n二行目,0,,1970,03/04,99,ﾔﾏﾀﾞﾀﾛｳ,株式会社テスト,,a@b.jp,\"http://x/"
+           "?a=1,b=2\"\r\n") +
         "00-0002,,,,,,,,,,,,,,,,,,,,,,\r\n";
     EXPECT_FALSE(exists(csvPath()));
     EXPECT_EQ(bytes(datPath()), inverted(expected));
@@ -209,15 +210,16 @@ TEST_F(CustomerFileTest, ATextHoldingNulStillLandsInItsOwnCell)
     r.Remarks = QString::fromUtf16(u"a\0b", 3);
     list.PutCustomer(r);
     ASSERT_TRUE(list.SaveCustomers());
-    const std::string line = "00-0001," + cp("名") + std::string(10, ',') + std::string("a\0b", 3) +
-                             std::string(11, ',') + "\r\n";
+    const std::string line =
+        "00-0001," + cp("名") + std::string(10, ',') + std::string("a\0b", 3) + std::string(11, ',') + "\r\n";
     EXPECT_EQ(bytes(datPath()), inverted(cp(kHeader) + line));
 }
 
 // Hand-edited customer files: each loads without a crash, by column name.
 TEST_F(CustomerFileTest, HandEditedFilesLoadByColumnName)
 {
-    struct Case {
+    struct Case
+    {
         const char* name;
         std::string csv;
         std::function<void(CustomerListCL&)> check;
@@ -237,20 +239,17 @@ TEST_F(CustomerFileTest, HandEditedFilesLoadByColumnName)
              EXPECT_EQ(r->Importance, UnsetInt);
              EXPECT_EQ(r->Address, QString());
          }},
-        {"duplicate numbers: the later row wins",
-         cp("顧客番号,お名前\r\n00-0001,前\r\n00-0002,別\r\n00-0001,後\r\n"),
+        {"duplicate numbers: the later row wins", cp("顧客番号,お名前\r\n00-0001,前\r\n00-0002,別\r\n00-0001,後\r\n"),
          [](CustomerListCL& l) {
              ASSERT_EQ(l.GetCount(), 2);
              EXPECT_EQ(l.FindCustomer(u("00-0001"))->Name, u("後"));
          }},
-        {"an empty number cell gives a record with an empty number",
-         cp("顧客番号,お名前\r\n,名無し\r\n"),
+        {"an empty number cell gives a record with an empty number", cp("顧客番号,お名前\r\n,名無し\r\n"),
          [](CustomerListCL& l) {
              ASSERT_EQ(l.GetCount(), 1);
              EXPECT_EQ(l.FindCustomer(QString())->Name, u("名無し"));
          }},
-        {"LF line ends and a lone CR inside a cell",
-         cp("顧客番号,備考,性別\n00-0001,a\rb,1\n00-0002,,\n"),
+        {"LF line ends and a lone CR inside a cell", cp("顧客番号,備考,性別\n00-0001,a\rb,1\n00-0002,,\n"),
          [](CustomerListCL& l) {
              ASSERT_EQ(l.GetCount(), 2);
              EXPECT_EQ(l.FindCustomer(u("00-0001"))->Remarks, u("a\rb"));
@@ -276,8 +275,7 @@ TEST_F(CustomerFileTest, HandEditedFilesLoadByColumnName)
         {"the summary escape typed by the user comes back as a line break",
          cp("顧客番号,摘要\r\n00-0001,\\r\\n\\r\\\\n\r\n"),
          [](CustomerListCL& l) { EXPECT_EQ(l.FindCustomer(u("00-0001"))->Summary, u("\r\n\\r\\\\n")); }},
-        {"an empty file", std::string(),
-         [](CustomerListCL& l) { EXPECT_EQ(l.GetCount(), 0); }},
+        {"an empty file", std::string(), [](CustomerListCL& l) { EXPECT_EQ(l.GetCount(), 0); }},
         {"bytes that are not CP932 and no number column", std::string("\xE9\xA1\xA7,x\r\n\x81\r\n"),
          [](CustomerListCL& l) {
              ASSERT_EQ(l.GetCount(), 1);
@@ -327,7 +325,8 @@ TEST_F(CustomerFileTest, WhichFileLoads)
 TEST_F(CustomerFileTest, ARegisterThatCouldNotBeReadIsNeverSaved)
 {
     const std::string datBytes = inverted(cp(kHeader) + "00-0001" + std::string(22, ',') + "\r\n");
-    struct Case {
+    struct Case
+    {
         const char* name;
         bool csvIsFolder;
         bool datIsFolder;

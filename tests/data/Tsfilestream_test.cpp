@@ -16,7 +16,8 @@ QString u(const char* utf8)
 
 TEST(FileStream, HandsOutLinesAsTextModeReadsThem)
 {
-    struct Case {
+    struct Case
+    {
         const char* name;
         std::string disk;
         std::vector<std::string> lines;

@@ -69,8 +69,8 @@ TEST_F(CsvFileTest, SavesTheDialectByteForByte)
 
 TEST_F(CsvFileTest, QuoteCsvFieldAppliesTheFieldRule)
 {
-    const std::pair<const char*, const char*> cases[] = {
-        {"", ""}, {"plain", "plain"}, {"a,b", "\"a,b\""}, {"\"", "\"\"\"\""}, {" sp ", " sp "}, {"x\ny", "x\ny"}};
+    const std::pair<const char*, const char*> cases[] = {{"", ""},           {"plain", "plain"}, {"a,b", "\"a,b\""},
+                                                         {"\"", "\"\"\"\""}, {" sp ", " sp "},   {"x\ny", "x\ny"}};
     std::string out = "old";
     for (const auto& [text, quoted] : cases) {
         EXPECT_TRUE(TSLtabCL::QuoteCsvField(text, out));
@@ -114,7 +114,8 @@ TEST_F(CsvFileTest, ColumnsWithoutRowsSaveAsOneLine)
 
 TEST_F(CsvFileTest, LoadsLooseLinesAsTheLineRulesSay)
 {
-    struct Case {
+    struct Case
+    {
         const char* name;
         const char* file;
         std::vector<std::vector<std::string>> rows; // data rows, cells of columns 1..3
@@ -122,12 +123,14 @@ TEST_F(CsvFileTest, LoadsLooseLinesAsTheLineRulesSay)
     const Case cases[] = {
         {"surplus fields are ignored", "a,b,c\r\n1,2,3,4,5\r\n", {{"1", "2", "3"}}},
         {"missing fields stay empty", "a,b,c\r\n1\r\n", {{"1", "", ""}}},
-        {"an empty line in the middle is an empty row", "a,b,c\r\n1,2,3\r\n\r\n4,5,6\r\n",
+        {"an empty line in the middle is an empty row",
+         "a,b,c\r\n1,2,3\r\n\r\n4,5,6\r\n",
          {{"1", "2", "3"}, {"", "", ""}, {"4", "5", "6"}}},
         {"empty lines at the end add no row", "a,b,c\r\n1,2,3\r\n\r\n\r\n", {{"1", "2", "3"}}},
         {"LF only", "a,b,c\n1,2,3\n4,5,6", {{"1", "2", "3"}, {"4", "5", "6"}}},
         {"a lone CR stays in the field", "a,b,c\r\nx\ry,2,3\r\r\n", {{"x\ry", "2", "3\r"}}},
-        {"quoted separators and doubled quotes", "a,b,c\r\n\"1,5\",\"say \"\"x\"\"\",\"\"\r\n",
+        {"quoted separators and doubled quotes",
+         "a,b,c\r\n\"1,5\",\"say \"\"x\"\"\",\"\"\r\n",
          {{"1,5", "say \"x\"", ""}}},
         {"a row of commas is a row of empty cells", "a,b,c\r\n,,\r\n", {{"", "", ""}}},
     };

@@ -96,7 +96,8 @@ TEST(StringTable, Utf16TextIsKeptAsCodePage)
 
 TEST(StringTable, IntegerCellsReadAsAtoiDoes)
 {
-    struct Case {
+    struct Case
+    {
         const char* text;
         std::int32_t value;
     };
@@ -144,14 +145,21 @@ TEST(StringTable, IntegerCellsStoreDecimalTextAndUnsetAsEmpty)
 
 TEST(StringTable, RealCellsUseFixedPointWithoutTrailingZeros)
 {
-    struct Case {
+    struct Case
+    {
         double value;
         int precision;
         const char* text;
     };
     const Case cases[] = {
-        {0.25, -1, "0.25"}, {100.0, -1, "100"}, {1.5, -1, "1.5"},     {2.0, -1, "2"},
-        {2.6, 0, "3"},      {-0.125, 2, "-0.12"}, {1e-7, -1, "0"},   {TSLtabCL::EmptyReal, 3, ""},
+        {0.25, -1, "0.25"},
+        {100.0, -1, "100"},
+        {1.5, -1, "1.5"},
+        {2.0, -1, "2"},
+        {2.6, 0, "3"},
+        {-0.125, 2, "-0.12"},
+        {1e-7, -1, "0"},
+        {TSLtabCL::EmptyReal, 3, ""},
         {1234567.891, 1, "1234567.9"},
     };
     TSLtabCL t;
@@ -183,8 +191,8 @@ TEST(StringTable, HexCells)
     EXPECT_EQ(t.GetCell(1, 1), "00ab");
     t.SetHexByName(1, std::string_view("h"), 0xDEADBEEF, 2);
     EXPECT_EQ(t.GetCell(1, 1), "deadbeef");
-    const std::pair<const char*, std::uint32_t> reads[] = {
-        {"ff", 255}, {"0x1F", 31}, {" 10g", 16}, {"zz", 0}, {"", 0}, {"123456789", 0xFFFFFFFF}};
+    const std::pair<const char*, std::uint32_t> reads[] = {{"ff", 255}, {"0x1F", 31}, {" 10g", 16},
+                                                           {"zz", 0},   {"", 0},      {"123456789", 0xFFFFFFFF}};
     for (const auto& [text, value] : reads) {
         t.SetCell(1, 1, std::string_view(text));
         EXPECT_EQ(t.GetHexByName(1, std::string_view("h")), value) << "<" << text << ">";

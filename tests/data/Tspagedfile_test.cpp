@@ -154,7 +154,9 @@ TEST(PagedFile, PageFileIsPrivateAndGoesWithItsOwner)
         TSStringHeapCL heap;
         name = heap.FileName();
         ASSERT_FALSE(name.empty());
-        struct stat st {};
+        struct stat st
+        {
+        };
         ASSERT_EQ(::stat(name.c_str(), &st), 0);
         EXPECT_EQ(st.st_mode & 0777, 0600u);
         TSStringHeapCL second;
@@ -167,7 +169,9 @@ TEST(PagedFile, PageFileIsPrivateAndGoesWithItsOwner)
 // nothing: the pages it refuses stay in memory.
 TEST(PagedFile, RefusedPageWritesKeepThePagesInMemory)
 {
-    struct rlimit old {};
+    struct rlimit old
+    {
+    };
     ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
     const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
     std::vector<std::pair<std::uint32_t, std::string>> stored;
@@ -188,7 +192,9 @@ TEST(PagedFile, RefusedPageWritesKeepThePagesInMemory)
     }
     ::setrlimit(RLIMIT_FSIZE, &old);
     std::signal(SIGXFSZ, oldHandler);
-    struct stat st {};
+    struct stat st
+    {
+    };
     ASSERT_EQ(::stat(heap.FileName().c_str(), &st), 0);
     EXPECT_LE(st.st_size, 3 * kPage) << "the limit really refused writes";
 }
