@@ -28,6 +28,11 @@
 
 class TInplaceEditEX;
 
+// Splits a line at every separator: an empty line gives no field, otherwise one field more than
+// there are separators (a separator at the end gives an empty last field). Fields are views into
+// the line; there is no limit on their number or length.
+std::vector<QStringView> SplitAtChar(QStringView buffer, QChar separator);
+
 enum StrPosX : std::int32_t { spLeft = 0, spCenter = 1, spRight = 2, spLeftWrap = 3, spRightWrap = 4, spCenterWrap = 5 };
 enum StrPosY : std::int32_t { spTop = 0, spMiddle = 1, spBottom = 2 };
 enum TWheelType : std::int32_t { whBorland = 0, whNormal = 1 };

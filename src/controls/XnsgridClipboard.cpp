@@ -4,6 +4,23 @@
 #include <QClipboard>
 #include <QGuiApplication>
 
+std::vector<QStringView> SplitAtChar(QStringView buffer, QChar separator)
+{
+    std::vector<QStringView> fields;
+    if (buffer.isEmpty())
+        return fields;
+    qsizetype start = 0;
+    while (true) {
+        const qsizetype at = buffer.indexOf(separator, start);
+        if (at < 0) {
+            fields.push_back(buffer.mid(start));
+            return fields;
+        }
+        fields.push_back(buffer.mid(start, at - start));
+        start = at + 1;
+    }
+}
+
 QString XnsGrid::CellsText(int ALeft, int ARight, int ATop, int ABottom)
 {
     QString text;
@@ -55,19 +72,10 @@ bool XnsGrid::PasteFromClipboard(int ATop, int ALeft)
         while (end < n && text.at(end) != QLatin1Char('\r') && text.at(end) != QLatin1Char('\n'))
             ++end;
         const QStringView line = QStringView(text).mid(start, end - start);
-        if (!line.isEmpty()) {
-            int field = 0;
-            qsizetype fs = 0;
-            while (true) {
-                const qsizetype tab = line.indexOf(QLatin1Char('\t'), fs);
-                const QStringView piece = line.mid(fs, (tab < 0 ? line.size() : tab) - fs);
-                PutCellWithEvent(ATop + lineNo, ALeft + field, piece.toString());
-                InvalidateCell(ALeft + field, ATop + lineNo);
-                ++field;
-                if (tab < 0)
-                    break;
-                fs = tab + 1;
-            }
+        const std::vector<QStringView> fields = SplitAtChar(line, QLatin1Char('\t'));
+        for (size_t j = 0; j < fields.size(); ++j) {
+            PutCellWithEvent(ATop + lineNo, ALeft + int(j), fields[j].toString());
+            InvalidateCell(ALeft + int(j), ATop + lineNo);
         }
         ++lineNo;
         if (end < n && text.at(end) == QLatin1Char('\r') && end + 1 < n && text.at(end + 1) == QLatin1Char('\n'))

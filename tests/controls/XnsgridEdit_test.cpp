@@ -263,6 +263,17 @@ TEST_F(EditTest, CopyWritesTabsBetweenCellsAndLineFeedsBetweenRows)
     EXPECT_EQ(grid->GetCellText(1, 1), QStringLiteral("a"));
 }
 
+TEST(XnsGridClipboard, SplitAtCharCountsSeparatorsPlusOne)
+{
+    EXPECT_TRUE(SplitAtChar(u"", u'\t').empty());
+    const auto fields = SplitAtChar(u"a\t\tb\t", u'\t');
+    ASSERT_EQ(fields.size(), 4u);
+    EXPECT_EQ(fields[0], u"a");
+    EXPECT_TRUE(fields[1].isEmpty());
+    EXPECT_EQ(fields[2], u"b");
+    EXPECT_TRUE(fields[3].isEmpty());
+}
+
 TEST_F(EditTest, PasteWritesEveryFieldWithoutLimits)
 {
     QGuiApplication::clipboard()->setText(QStringLiteral("x\ty\r\n\rz\t\nq\tr\t\r\n"));
