@@ -3,7 +3,9 @@
 #include "platform/grid/GridBase.h"
 
 #include <QCoreApplication>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QScrollBar>
 #include <gtest/gtest.h>
 
@@ -209,4 +211,37 @@ TEST(GridKeys, VirtualKeysFollowTheJapaneseLayout)
         QKeyEvent e(QEvent::KeyPress, c.qtKey, c.mods, c.text);
         EXPECT_EQ(VirtualKeyOf(e), c.vk) << c.qtKey;
     }
+}
+
+TEST_F(GridBaseTest, MouseEventsOnTheViewportReachTheGrid)
+{
+    auto send = [&](QEvent::Type type, QPoint p, Qt::MouseButton b) {
+        QMouseEvent e(type, QPointF(p), grid.viewport()->mapToGlobal(QPointF(p)), b,
+                      type == QEvent::MouseButtonRelease ? Qt::NoButton : b, Qt::NoModifier);
+        QCoreApplication::sendEvent(grid.viewport(), &e);
+    };
+    int clicks = 0, doubles = 0;
+    grid.OnClick = [&](GridBase*) { ++clicks; };
+    grid.OnDblClick = [&](GridBase*) { ++doubles; };
+    send(QEvent::MouseButtonPress, QPoint(125, 65), Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, QPoint(125, 65), Qt::LeftButton);
+    EXPECT_EQ(grid.Col(), 2);
+    EXPECT_EQ(grid.Row(), 3);
+    EXPECT_EQ(clicks, 1);
+    send(QEvent::MouseButtonDblClick, QPoint(125, 65), Qt::LeftButton);
+    EXPECT_EQ(doubles, 1);
+    send(QEvent::MouseButtonPress, QPoint(125, 5), Qt::LeftButton); // header: no move
+    EXPECT_EQ(grid.Row(), 3);
+
+    QPoint asked(0, 0);
+    grid.OnContextPopup = [&](GridBase*, QPoint pos, bool& handled) {
+        asked = pos;
+        handled = true;
+    };
+    QContextMenuEvent byMouse(QContextMenuEvent::Mouse, QPoint(60, 30), grid.mapToGlobal(QPoint(60, 30)));
+    QCoreApplication::sendEvent(grid.viewport(), &byMouse);
+    EXPECT_EQ(asked, QPoint(60, 30));
+    QContextMenuEvent byKey(QContextMenuEvent::Keyboard, QPoint(0, 0), grid.mapToGlobal(QPoint(0, 0)));
+    QCoreApplication::sendEvent(grid.viewport(), &byKey);
+    EXPECT_EQ(asked, QPoint(-1, -1));
 }
