@@ -18,10 +18,11 @@ namespace nsdao_detail {
 
 // The open engine handle, shared by the database object and its recordsets so that a recordset that
 // outlives Close fails cleanly instead of touching a closed handle.
-struct Connection {
+struct Connection
+{
     sqlite3* db = nullptr;
-    int depth = 0;       // savepoint levels open
-    int lostLevels = 0;  // levels the engine rolled back on its own after a failure
+    int depth = 0;        // savepoint levels open
+    int lostLevels = 0;   // levels the engine rolled back on its own after a failure
     bool userSql = false; // the statement being prepared comes from the caller
 
     ~Connection() { CloseHandle(); }
@@ -50,7 +51,8 @@ using nsdao_detail::Connection;
 
 namespace {
 
-struct Stmt {
+struct Stmt
+{
     sqlite3_stmt* s = nullptr;
     Stmt() = default;
     Stmt(const Stmt&) = delete;
@@ -119,7 +121,9 @@ std::string pathFromName(const QString& name)
 
 bool isRegularFile(const std::string& path)
 {
-    struct stat st {};
+    struct stat st
+    {
+    };
     return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
@@ -162,13 +166,12 @@ int bindValue(sqlite3_stmt* s, int i, const QVariant& v)
         return sqlite3_bind_double(s, i, v.toDouble());
     case QMetaType::QByteArray: {
         const QByteArray b = v.toByteArray();
-        return sqlite3_bind_blob64(s, i, b.constData(), static_cast<sqlite3_uint64>(b.size()),
-                                   SQLITE_TRANSIENT);
+        return sqlite3_bind_blob64(s, i, b.constData(), static_cast<sqlite3_uint64>(b.size()), SQLITE_TRANSIENT);
     }
     default: {
         const QByteArray u = v.toString().toUtf8();
-        return sqlite3_bind_text64(s, i, u.constData(), static_cast<sqlite3_uint64>(u.size()),
-                                   SQLITE_TRANSIENT, SQLITE_UTF8);
+        return sqlite3_bind_text64(s, i, u.constData(), static_cast<sqlite3_uint64>(u.size()), SQLITE_TRANSIENT,
+                                   SQLITE_UTF8);
     }
     }
 }
@@ -204,8 +207,7 @@ int32_t DAOFieldTypeFromDeclared(const std::string& declared)
         return Long;
     }
     if (containsNoCase(t, "CHAR") || containsNoCase(t, "CLOB") || containsNoCase(t, "TEXT")) {
-        if (containsNoCase(t, "CLOB") || t == "TEXT" || containsNoCase(t, "LONGTEXT") ||
-            containsNoCase(t, "NTEXT"))
+        if (containsNoCase(t, "CLOB") || t == "TEXT" || containsNoCase(t, "LONGTEXT") || containsNoCase(t, "NTEXT"))
             return Memo;
         return Text;
     }
@@ -600,8 +602,7 @@ bool nsDAODataBase::GetTableFields(const std::string& table, std::vector<typDAOF
     }
     sqlite3* db = connection_->db;
     Stmt st;
-    if (sqlite3_prepare_v2(db, "SELECT cid, name, type FROM pragma_table_info(?1)", -1, &st.s, nullptr) !=
-        SQLITE_OK) {
+    if (sqlite3_prepare_v2(db, "SELECT cid, name, type FROM pragma_table_info(?1)", -1, &st.s, nullptr) != SQLITE_OK) {
         lastError_ = engineError(db);
         return false;
     }

@@ -42,7 +42,8 @@ constexpr int32_t Decimal = 20;
 int32_t DAOFieldTypeFromDeclared(const std::string& declared);
 
 // One column of a table.
-struct typDAOFieldData {
+struct typDAOFieldData
+{
     int32_t Index = 0; // position in the table, from 0
     QString Name;
     int32_t Type = 0; // DAOFieldType code

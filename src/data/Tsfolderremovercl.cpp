@@ -167,7 +167,9 @@ int renameNoReplace(const fs::path& from, const fs::path& to)
     if (errno != EINVAL && errno != ENOSYS)
         return -1;
 #endif
-    struct stat st {};
+    struct stat st
+    {
+    };
     if (::lstat(to.c_str(), &st) == 0) {
         errno = EEXIST;
         return -1;
@@ -183,7 +185,9 @@ bool moveNoReplace(const fs::path& from, const fs::path& to)
         return true;
     if (errno != EXDEV)
         return false;
-    struct stat st {};
+    struct stat st
+    {
+    };
     if (!lstatOf(from, st) || !S_ISREG(st.st_mode))
         return false;
     if (!copyToNewFile(from, to, st.st_mode))
@@ -249,7 +253,9 @@ bool copyFileReplacing(const fs::path& source, const struct stat& st, const fs::
 // meet a folder (they merge); anything else must meet nothing, or with replace a thing of its kind.
 bool copyConflicts(const fs::path& source, const fs::path& target, bool replace)
 {
-    struct stat s {}, t {};
+    struct stat s
+    {
+    }, t{};
     if (!lstatOf(source, s))
         return true;
     if (!lstatOf(target, t))
@@ -272,11 +278,15 @@ bool copyConflicts(const fs::path& source, const fs::path& target, bool replace)
 
 bool copyTree(const fs::path& source, const fs::path& target, bool replace)
 {
-    struct stat s {};
+    struct stat s
+    {
+    };
     if (!lstatOf(source, s))
         return false;
     if (S_ISDIR(s.st_mode)) {
-        struct stat t {};
+        struct stat t
+        {
+        };
         if (!lstatOf(target, t)) {
             if (::mkdir(target.c_str(), 0700) != 0)
                 return false;
@@ -299,7 +309,9 @@ bool copyTree(const fs::path& source, const fs::path& target, bool replace)
         if (n < 0 || static_cast<size_t>(n) >= link.size())
             return false;
         link.resize(static_cast<size_t>(n));
-        struct stat t {};
+        struct stat t
+        {
+        };
         if (lstatOf(target, t)) {
             if (!replace || !S_ISLNK(t.st_mode) || ::unlink(target.c_str()) != 0)
                 return false;
@@ -308,7 +320,9 @@ bool copyTree(const fs::path& source, const fs::path& target, bool replace)
     }
     if (!S_ISREG(s.st_mode))
         return false;
-    struct stat t {};
+    struct stat t
+    {
+    };
     if (lstatOf(target, t) && !replace)
         return false;
     return copyFileReplacing(source, s, target);
@@ -327,14 +341,18 @@ TSFolderRemoverCL::~TSFolderRemoverCL()
 
 bool TSFolderRemoverCL::copy(const fs::path& source, const fs::path& destination, bool replace)
 {
-    struct stat s {};
+    struct stat s
+    {
+    };
     if (!lstatOf(source, s) || destination.empty())
         return false;
     fs::path src = source;
     if (!src.has_filename())
         src = src.parent_path();
     fs::path target = destination;
-    struct stat d {};
+    struct stat d
+    {
+    };
     if (::stat(destination.c_str(), &d) == 0 && S_ISDIR(d.st_mode))
         target = destination / src.filename();
 
@@ -388,7 +406,9 @@ bool TSFolderRemoverCL::CopyFilesQuietW(const QString& source, const QString& de
 bool TSFolderRemoverCL::DeleteFiles(const std::string& path)
 {
     const fs::path p = pathOfCodePage(path);
-    struct stat st {};
+    struct stat st
+    {
+    };
     if (!lstatOf(p, st))
         return false;
     std::error_code ec;
@@ -414,7 +434,9 @@ bool TSFolderRemoverCL::CreateDirW(const QString& path)
 
 bool TSFolderRemoverCL::PathExists(const std::string& path)
 {
-    struct stat st {};
+    struct stat st
+    {
+    };
     return lstatOf(pathOfCodePage(path), st);
 }
 
@@ -438,7 +460,9 @@ bool TSFolderRemoverCL::MovePath(const std::string& existing, const std::string&
 {
     const fs::path from = pathOfCodePage(existing);
     const fs::path to = pathOfCodePage(newPath);
-    struct stat st {};
+    struct stat st
+    {
+    };
     if (!lstatOf(from, st) || to.empty())
         return false;
     return moveNoReplace(from, to);
@@ -466,7 +490,9 @@ bool TSFolderRemoverCL::CopyToBackup(const fs::path& source, const fs::path& bac
 
 bool TSFolderRemoverCL::ensureBackupFolder()
 {
-    struct stat st {};
+    struct stat st
+    {
+    };
     if (!backupFolder_.empty() && lstatOf(backupFolder_, st) && S_ISDIR(st.st_mode))
         return true;
     // A folder of our own (mode 0700, unpredictable name): no other user can see or plant a backup.
@@ -482,7 +508,9 @@ bool TSFolderRemoverCL::RemoveTree(const std::string& folder)
     backupList_.clear();
     folderTimes_.clear();
     const fs::path root = pathOfCodePage(folder);
-    struct stat st {};
+    struct stat st
+    {
+    };
     if (!lstatOf(root, st) || !S_ISDIR(st.st_mode))
         return false; // missing, not a folder, or a link to one
     if (!ensureBackupFolder())
@@ -512,7 +540,9 @@ bool TSFolderRemoverCL::BackupTree(const std::string& folder)
 
 bool TSFolderRemoverCL::backupTree(const fs::path& folder)
 {
-    struct stat own {};
+    struct stat own
+    {
+    };
     if (!lstatOf(folder, own) || !S_ISDIR(own.st_mode))
         return false;
     folderTimes_.emplace_back(folder, own.st_mtim);
@@ -522,7 +552,9 @@ bool TSFolderRemoverCL::backupTree(const fs::path& folder)
         return false;
     for (const auto& name : names) {
         const fs::path entry = folder / name;
-        struct stat st {};
+        struct stat st
+        {
+        };
         if (!lstatOf(entry, st))
             return false;
         typBackupData b;

@@ -15,15 +15,18 @@
 #include <vector>
 
 // One step of a folder-tree removal, recorded so that it can be undone.
-struct typBackupData {
+struct typBackupData
+{
     static constexpr uint32_t FolderAttribute = 0x10;
     static constexpr uint32_t ArchiveAttribute = 0x20;
     static constexpr uint32_t LinkAttribute = 0x400;
 
     int64_t Size = 0;
-    uint32_t Attributes = 0;  // FolderAttribute for a folder, LinkAttribute for a symbolic link
-    uint32_t Mode = 0;        // permission bits, given back on rollback
-    struct timespec Time {};  // last change, given back on rollback
+    uint32_t Attributes = 0; // FolderAttribute for a folder, LinkAttribute for a symbolic link
+    uint32_t Mode = 0;       // permission bits, given back on rollback
+    struct timespec Time
+    {
+    };                                // last change, given back on rollback
     std::filesystem::path EntryPath;  // the folder or file that was removed
     std::filesystem::path BackupPath; // a file's verified copy; empty for a folder or a link
     std::string LinkTarget;           // a symbolic link's target

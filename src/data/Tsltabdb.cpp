@@ -174,8 +174,8 @@ bool TSLtabCL::BuildUpdateSql(nsDAODataBase& database, int row, std::string_view
     return true;
 }
 
-bool TSLtabCL::BuildUpdateSqlW(nsDAODataBase& database, int row, const QString& table,
-                               const std::vector<QString>& keys, QString& output)
+bool TSLtabCL::BuildUpdateSqlW(nsDAODataBase& database, int row, const QString& table, const std::vector<QString>& keys,
+                               QString& output)
 {
     std::vector<std::string> k;
     k.reserve(keys.size());

@@ -24,8 +24,7 @@ int compareBytes(std::string_view a, std::string_view b)
 // recursion only into the smaller part (stack depth O(log n)), heapsort once the partitions stop
 // shrinking (adversarial orders stay O(n log n)), insertion sort for short ranges. Every loop is
 // bounded by its indices, so even a comparison that contradicts itself ends with every row kept.
-template <class Less>
-class RowSorter
+template <class Less> class RowSorter
 {
 public:
     RowSorter(std::vector<std::uint32_t>& rows, Less less) : a_(rows), less_(less) {}
@@ -129,7 +128,8 @@ private:
 };
 
 // Empties the sort-key cache however the sort ends.
-struct SortKeyCacheGuard {
+struct SortKeyCacheGuard
+{
     std::vector<typByteBufData>& cache;
     ~SortKeyCacheGuard()
     {

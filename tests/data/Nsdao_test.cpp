@@ -111,7 +111,8 @@ TEST(DaoOpen, ReadOnlyRefusesWrites)
 
 TEST_F(DaoTest, ExecuteRunsOneStatementAndReportsItsOwnOutcome)
 {
-    struct Case {
+    struct Case
+    {
         const char* sql;
         bool result;
         const char* rowsAfter; // "id" column of t after the statement
@@ -184,14 +185,15 @@ TEST_F(DaoTest, TableFieldsListPositionsNamesAndTypeCodes)
                            "untyped);"));
     std::vector<typDAOFieldData> f;
     ASSERT_TRUE(db.GetTableFields(u8("kinds"), f));
-    struct Expect {
+    struct Expect
+    {
         const char* name;
         int32_t type;
     };
     const Expect expect[] = {
-        {"顧客番号", DAOFieldType::Text}, {"n", DAOFieldType::Long},    {"big", DAOFieldType::BigInt},
-        {"s", DAOFieldType::Integer},     {"d", DAOFieldType::Double},  {"r", DAOFieldType::Single},
-        {"m", DAOFieldType::Memo},        {"tx", DAOFieldType::Memo},   {"dt", DAOFieldType::Date},
+        {"顧客番号", DAOFieldType::Text}, {"n", DAOFieldType::Long},     {"big", DAOFieldType::BigInt},
+        {"s", DAOFieldType::Integer},     {"d", DAOFieldType::Double},   {"r", DAOFieldType::Single},
+        {"m", DAOFieldType::Memo},        {"tx", DAOFieldType::Memo},    {"dt", DAOFieldType::Date},
         {"b", DAOFieldType::LongBinary},  {"yn", DAOFieldType::Boolean}, {"c", DAOFieldType::Currency},
         {"untyped", DAOFieldType::Text},
     };
@@ -341,8 +343,7 @@ TEST_F(DaoTest, CompactionShrinksTheFileAndKeepsTheRecords)
     const qint64 before = QFileInfo(file).size();
     EXPECT_TRUE(db.CompactDatabase(file, QString()));
     EXPECT_LT(QFileInfo(file).size(), before / 4);
-    EXPECT_EQ(tool(QStringLiteral("SELECT count(*) FROM big; SELECT count(*) FROM t;")),
-              QStringLiteral("10\n2\n"));
+    EXPECT_EQ(tool(QStringLiteral("SELECT count(*) FROM big; SELECT count(*) FROM t;")), QStringLiteral("10\n2\n"));
 
     const QString missing = dir.filePath(QStringLiteral("missing.db"));
     EXPECT_FALSE(db.CompactDatabase(missing, QString()));

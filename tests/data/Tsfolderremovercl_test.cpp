@@ -17,8 +17,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct Node {
-    char kind = 0; // 'd' folder, 'f' file, 'l' link
+struct Node
+{
+    char kind = 0;       // 'd' folder, 'f' file, 'l' link
     std::string content; // bytes of a file, target of a link
     mode_t mode = 0;
     long long mtimeNs = 0;
@@ -30,7 +31,9 @@ std::map<std::string, Node> snapshot(const fs::path& root)
 {
     std::map<std::string, Node> out;
     for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator(); ++it) {
-        struct stat st {};
+        struct stat st
+        {
+        };
         EXPECT_EQ(::lstat(it->path().c_str(), &st), 0);
         Node n;
         n.mode = st.st_mode & 07777;
@@ -150,7 +153,8 @@ TEST_F(FolderTest, RemoveTreeOfEmptyMissingOrLinkedFolders)
 
 TEST_F(FolderTest, RemoveTreeThatFailsPartWayRestoresEveryFileByteForByte)
 {
-    struct Case {
+    struct Case
+    {
         const char* what;
         std::string failDelete, failRemove, corruptCopy, failCopy;
     };
@@ -173,7 +177,9 @@ TEST_F(FolderTest, RemoveTreeThatFailsPartWayRestoresEveryFileByteForByte)
         r.failCopyOf = c.failCopy;
         EXPECT_FALSE(r.RemoveTree(cp(t)));
         EXPECT_EQ(snapshot(t), before);
-        struct stat st {};
+        struct stat st
+        {
+        };
         ASSERT_EQ(::lstat(t.c_str(), &st), 0);
         EXPECT_TRUE(r.BackupList().empty());
         EXPECT_TRUE(tmpIsEmpty()) << "no backup left behind";
@@ -276,3 +282,31 @@ TEST_F(FolderTest, DeleteCreateExistsChangeAndMove)
 }
 
 } // namespace
+
+// Backups on another file system than the tree: moving back is a copy, checked, then a deletion.
+TEST_F(FolderTest, RollbackAcrossFileSystems)
+{
+    struct stat shm
+    {
+    }, here{};
+    if (::stat("/dev/shm", &shm) != 0 || ::stat(root.c_str(), &here) != 0 || shm.st_dev == here.st_dev)
+        GTEST_SKIP() << "no second file system at /dev/shm";
+    QTemporaryDir other(QStringLiteral("/dev/shm/ledgora-test-XXXXXX"));
+    ASSERT_TRUE(other.isValid());
+    qputenv("TMPDIR", QFile::encodeName(other.path()));
+
+    const fs::path t = makeTree();
+    const auto before = snapshot(t);
+    FailingFolderRemover r;
+    r.failDeleteOf = "last.txt";
+    EXPECT_FALSE(r.RemoveTree(cp(t)));
+    EXPECT_EQ(snapshot(t), before);
+    EXPECT_TRUE(fs::is_empty(other.path().toStdString()));
+
+    // A plain move across the two file systems.
+    writeFile(root / "move.bin", std::string("\x00\x01\x02", 3));
+    const fs::path target = fs::path(other.path().toStdString()) / "move.bin";
+    EXPECT_TRUE(r.MovePath(cp(root / "move.bin"), cp(target)));
+    EXPECT_EQ(readFile(target), std::string("\x00\x01\x02", 3));
+    EXPECT_FALSE(fs::exists(root / "move.bin"));
+}

@@ -60,11 +60,8 @@ TEST(SqlValue, QuotesAreDoubledAndNothingElseChanges)
 {
     TSLtabCL t;
     const std::pair<std::string, std::string> cases[] = {
-        {"O'Neil", "O''Neil"},
-        {"plain", "plain"},
-        {"", ""},
-        {"''", "''''"},
-        {"\x83\x5C'", "\x83\x5C''"}, // ソ then a quote: the trail byte 0x5C is left alone
+        {"O'Neil", "O''Neil"},    {"plain", "plain"},          {"", ""},
+        {"''", "''''"},           {"\x83\x5C'", "\x83\x5C''"}, // ソ then a quote: the trail byte 0x5C is left alone
         {"5 OR 1=1", "5 OR 1=1"},
     };
     std::string out = "old";
@@ -78,7 +75,8 @@ TEST(SqlValue, QuotesAreDoubledAndNothingElseChanges)
 
 TEST(SqlValue, DatabaseValuesAsText)
 {
-    struct Case {
+    struct Case
+    {
         QVariant value;
         const char* text;
     };
@@ -103,7 +101,8 @@ TEST(SqlValue, DatabaseValuesAsText)
 
 TEST_F(TableDbTest, StatementTexts)
 {
-    struct Case {
+    struct Case
+    {
         const char* what;
         const char* table;
         std::vector<const char*> columns;
@@ -114,19 +113,52 @@ TEST_F(TableDbTest, StatementTexts)
     const Case cases[] = {
         {"insert", "t", {"id", "name", "memo"}, {"1", "", "a'b"}, {}, "INSERT INTO t VALUES('1',NULL,'a''b')"},
         {"insert: a column without a field is left out, a field without a column is NULL",
-         "t", {"memo", "other", "id"}, {"m", "x", "9"}, {}, "INSERT INTO t VALUES('9',NULL,'m')"},
-        {"update", "t", {"id", "name", "memo"}, {"5", "x", ""}, {"id"}, "UPDATE t SET name = 'x' ,memo = NULL WHERE id = 5"},
+         "t",
+         {"memo", "other", "id"},
+         {"m", "x", "9"},
+         {},
+         "INSERT INTO t VALUES('9',NULL,'m')"},
+        {"update",
+         "t",
+         {"id", "name", "memo"},
+         {"5", "x", ""},
+         {"id"},
+         "UPDATE t SET name = 'x' ,memo = NULL WHERE id = 5"},
         {"update: a number key that is not a plain number is quoted",
-         "t", {"id", "name"}, {"5 OR 1=1", "x"}, {"id"}, "UPDATE t SET name = 'x' WHERE id = '5 OR 1=1'"},
+         "t",
+         {"id", "name"},
+         {"5 OR 1=1", "x"},
+         {"id"},
+         "UPDATE t SET name = 'x' WHERE id = '5 OR 1=1'"},
         {"update: only plain numbers go unquoted; two keys",
-         "u", {"id", "qty", "price", "note"}, {"7", "-3", "1e5", "O'Neil"}, {"id", "note"},
+         "u",
+         {"id", "qty", "price", "note"},
+         {"7", "-3", "1e5", "O'Neil"},
+         {"id", "note"},
          "UPDATE u SET qty = -3 ,price = '1e5' WHERE id = 7 AND note = 'O''Neil' "},
         {"update: a number field given an injection is quoted",
-         "u", {"id", "qty"}, {"1", "0; DROP TABLE u"}, {"id"}, "UPDATE u SET qty = '0; DROP TABLE u' WHERE id = 1"},
-        {"update: a decimal stays a number", "u", {"id", "price"}, {"2", "12.50"}, {"id"}, "UPDATE u SET price = 12.50 WHERE id = 2"},
-        {"names that need quoting", "order", {"id", "the name", "顧客"}, {"1", "x", "山田"}, {"id"},
+         "u",
+         {"id", "qty"},
+         {"1", "0; DROP TABLE u"},
+         {"id"},
+         "UPDATE u SET qty = '0; DROP TABLE u' WHERE id = 1"},
+        {"update: a decimal stays a number",
+         "u",
+         {"id", "price"},
+         {"2", "12.50"},
+         {"id"},
+         "UPDATE u SET price = 12.50 WHERE id = 2"},
+        {"names that need quoting",
+         "order",
+         {"id", "the name", "顧客"},
+         {"1", "x", "山田"},
+         {"id"},
          "UPDATE \"order\" SET \"the name\" = 'x' ,\"顧客\" = '山田' WHERE id = 1"},
-        {"insert into a keyword table", "order", {"id", "the name", "顧客"}, {"1", "x", "山田"}, {},
+        {"insert into a keyword table",
+         "order",
+         {"id", "the name", "顧客"},
+         {"1", "x", "山田"},
+         {},
          "INSERT INTO \"order\" VALUES('1','x','山田')"},
         {"update without a key column", "t", {"id", "name"}, {"1", "x"}, {"nosuch"}, nullptr},
         {"update with nothing to assign", "t", {"id", "other"}, {"1", "x"}, {"id"}, nullptr},

@@ -56,8 +56,8 @@ TEST(StringTableSort, OrderIsUnsignedBytesWithEmptyFirst)
     TSLtabCL t;
     fill(t, {"b", "", "a", "B", "\x95\x5C", "\x83\x5C", "\xB1", "\x82\xA0", "\x83\x41", "z\x82\xA0", "Z", "1"});
     ASSERT_TRUE(t.SortByColumn(sv("key")));
-    EXPECT_EQ(column(t, 1), (std::vector<std::string>{"", "1", "B", "Z", "a", "b", "z\x82\xA0", "\x82\xA0",
-                                                      "\x83\x41", "\x83\x5C", "\x95\x5C", "\xB1"}));
+    EXPECT_EQ(column(t, 1), (std::vector<std::string>{"", "1", "B", "Z", "a", "b", "z\x82\xA0", "\x82\xA0", "\x83\x41",
+                                                      "\x83\x5C", "\x95\x5C", "\xB1"}));
     EXPECT_EQ(column(t, 2), (std::vector<std::string>{"2", "12", "4", "11", "3", "1", "10", "8", "9", "6", "5", "7"}));
 
     // A prefix sorts before the longer text; a NUL inside a text is a byte like any other.
@@ -89,7 +89,8 @@ TEST(StringTableSort, LargeAndAdversarialInputsSortFastAndWhole)
     const int n = 200000;
     const int m = 50000;
     std::mt19937 rng(8);
-    struct Case {
+    struct Case
+    {
         const char* what;
         std::vector<std::string> keys;
     };
@@ -177,7 +178,8 @@ TEST(StringTableSort, InconsistentComparisonEndsAndKeepsEveryRow)
 
 TEST(StringTableSearch, FindsTheWholeBlockOfEqualRows)
 {
-    struct Case {
+    struct Case
+    {
         std::vector<std::string> keys; // already sorted
         std::string value;
         bool found;
@@ -217,8 +219,11 @@ TEST(StringTableSearch, ExtractCopiesTheMatchingRows)
     TSLtabCL source;
     source.SetColumnName(1, sv("pref"));
     source.SetColumnName(2, sv("city"));
-    const char* rows[][2] = {{"\x88\xa4\x92\x6d", "a"}, {"\x93\x8c\x8b\x9e", "b"}, {"\x93\x8c\x8b\x9e", ""},
-                             {"\x93\x8c\x8b\x9e", "d"}, {"\x95\x9f\x89\xaa", "e"}};
+    const char* rows[][2] = {{"\x88\xa4\x92\x6d", "a"},
+                             {"\x93\x8c\x8b\x9e", "b"},
+                             {"\x93\x8c\x8b\x9e", ""},
+                             {"\x93\x8c\x8b\x9e", "d"},
+                             {"\x95\x9f\x89\xaa", "e"}};
     for (int r = 0; r < 5; ++r)
         for (int c = 0; c < 2; ++c)
             source.SetCell(r + 1, c + 1, sv(rows[r][c]));

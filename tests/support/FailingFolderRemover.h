@@ -9,10 +9,10 @@
 class FailingFolderRemover : public TSFolderRemoverCL
 {
 public:
-    std::string failDeleteOf;   // file name whose deletion fails
-    std::string failRemoveOf;   // folder name whose removal fails
-    std::string corruptCopyOf;  // file name whose backup copy comes out with one byte changed
-    std::string failCopyOf;     // file name whose backup copy fails outright
+    std::string failDeleteOf;  // file name whose deletion fails
+    std::string failRemoveOf;  // folder name whose removal fails
+    std::string corruptCopyOf; // file name whose backup copy comes out with one byte changed
+    std::string failCopyOf;    // file name whose backup copy fails outright
 
 protected:
     bool DeleteFileEntry(const std::filesystem::path& path) override;
