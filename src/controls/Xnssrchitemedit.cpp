@@ -68,7 +68,8 @@ XnsSrchItemEdit::XnsSrchItemEdit(QWidget* parent) : QLineEdit(parent)
         if (state != Qt::ApplicationActive)
             AppDeactivate();
     });
-    // A press anywhere on the field's window closes the list, as the focused control's cancel mode does.
+    // A press anywhere on the field's window closes the list, as the focused control's cancel mode does;
+    // the same filter sees the presses on the drop-down button.
     qApp->installEventFilter(this);
 
     DropButton_ = new QToolButton(this);
@@ -79,7 +80,6 @@ XnsSrchItemEdit::XnsSrchItemEdit(QWidget* parent) : QLineEdit(parent)
     DropButton_->setCursor(Qt::ArrowCursor);
     DropButton_->setFocusPolicy(Qt::NoFocus);
     DropButton_->setGeometry(width() - 16 - 1, 1, 16, height() - 2);
-    DropButton_->installEventFilter(this);
     DropButton_->setVisible(true); // until the first evaluation of ButtonDisp and ButtonUse
 
     ListTimer = new QTimer(this);
@@ -502,7 +502,12 @@ void XnsSrchItemEdit::keyPressEvent(QKeyEvent* e)
     if (OnKeyPress && !typed.isEmpty()) {
         const QString kept = FilterTyped(typed);
         if (kept.isEmpty()) {
-            e->accept();
+            // Enter and Escape whose character was discarded still go on to the window (its default
+            // and cancel buttons), as their key-down did before the character was judged.
+            if (key == vk::Return || key == vk::Escape)
+                e->ignore();
+            else
+                e->accept();
             return;
         }
         if (kept != typed) {

@@ -552,6 +552,25 @@ TEST_F(SrchEdit, KeysReachOnKeyDownAndFiltersSeeTypedCharacters)
     SendKey(edit, Qt::Key_A, Qt::NoModifier, U("a"));
     SendKey(edit, Qt::Key_unknown, Qt::NoModifier, U("１")); // full-width digit is not ASCII
     EXPECT_EQ(edit->text(), U("1A"));
+    // An Enter whose character the filter discards still reaches the window (its default button);
+    // other discarded keys stop at the field.
+    struct KeyRecorder : QObject
+    {
+        std::vector<int> keys;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            if (e->type() == QEvent::KeyPress)
+                keys.push_back(static_cast<QKeyEvent*>(e)->key());
+            return false;
+        }
+    } recorder;
+    host->installEventFilter(&recorder);
+    SendKey(edit, Qt::Key_Return, Qt::NoModifier, U("\r"));
+    SendKey(edit, Qt::Key_B, Qt::NoModifier, U("b"));
+    host->removeEventFilter(&recorder);
+    EXPECT_EQ(recorder.keys, std::vector<int>{Qt::Key_Return});
+    EXPECT_EQ(edit->text(), U("1A"));
+
     // What the input method commits passes the same filter.
     QInputMethodEvent commit;
     commit.setCommitString(U("2b3"));
@@ -1055,6 +1074,7 @@ TEST_F(SrchEdit, DropButtonTogglesTheList)
     QToolButton* button = edit->DropButton();
     SendPress(button, QPoint(3, 3), Qt::LeftButton);
     EXPECT_FALSE(edit->ListShowing());
+    EXPECT_FALSE(edit->ListTimerActiveForTests()); // one press, one toggle
     EXPECT_TRUE(edit->hasFocus());
     SendPress(button, QPoint(3, 3), Qt::RightButton);
     EXPECT_TRUE(edit->ListTimerActiveForTests());
