@@ -149,7 +149,7 @@ TEST(CustomerList, NumberProposals)
 }
 
 // A temporary program folder that GetExeDir reports while the test runs.
-class ProgramFolder : public ::testing::Test
+class NumberingState : public ::testing::Test
 {
 protected:
     void SetUp() override
@@ -187,7 +187,7 @@ protected:
     QTemporaryDir dir_;
 };
 
-TEST_F(ProgramFolder, NumberingStateReadAtStart)
+TEST_F(NumberingState, ReadAtStart)
 {
     struct Case
     {
@@ -222,7 +222,7 @@ TEST_F(ProgramFolder, NumberingStateReadAtStart)
     }
 }
 
-TEST_F(ProgramFolder, NumberingStateWrittenAtExitKeepingTheRest)
+TEST_F(NumberingState, WrittenAtExitKeepingTheRest)
 {
     WriteIni("[設定]\nWIN_TOP=50\n顧客番号_記号部=00\nSORT顧客_00=@お名前\n顧客番号_連番部=7\n"
              "[PASTCARD]\nPTOZIP1_X=44.000000\n");
@@ -237,7 +237,7 @@ TEST_F(ProgramFolder, NumberingStateWrittenAtExitKeepingTheRest)
     EXPECT_EQ(Customers.GetCount(), 0);
 }
 
-TEST_F(ProgramFolder, NoSettingsFileWritesOnlyTheTwoNumberingKeys)
+TEST_F(NumberingState, NoSettingsFileWritesOnlyTheTwoNumberingKeys)
 {
     // A start-up that fails later still ends with the exit actions: only the numbering state is written.
     StartCustomerData();
@@ -246,7 +246,7 @@ TEST_F(ProgramFolder, NoSettingsFileWritesOnlyTheTwoNumberingKeys)
     EXPECT_FALSE(QFile::exists(dir_.filePath(QStringLiteral("DATA"))));
 }
 
-TEST_F(ProgramFolder, UnwritableSettingsFileDoesNotStopTheExit)
+TEST_F(NumberingState, UnwritableSettingsFileDoesNotStopTheExit)
 {
     const char* original = "[設定]\n顧客番号_記号部=AB\n顧客番号_連番部=3\n";
     WriteIni(original);
