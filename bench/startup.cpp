@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -81,7 +82,21 @@ double Ms(QElapsedTimer& timer)
     return static_cast<double>(timer.nsecsElapsed()) / 1e6;
 }
 
-void Run(int count, const std::string& zip)
+// The fastest of several runs: the machine is shared, and the minimum is the figure least disturbed.
+template <class F>
+double Fastest(int runs, F&& work)
+{
+    double best = 1e300;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        work();
+        best = std::min(best, Ms(timer));
+    }
+    return best;
+}
+
+void Run(int count, const std::string& zip, bool byName)
 {
     QTemporaryDir dir;
     QDir(dir.path()).mkdir(QStringLiteral("DATA"));
@@ -90,9 +105,10 @@ void Run(int count, const std::string& zip)
         c = static_cast<char>(~static_cast<unsigned char>(c));
     WriteBytes(dir.filePath(QStringLiteral("DATA/customer.dat")), dat);
     WriteBytes(dir.filePath(QStringLiteral("zip.csv")), zip);
-    // Sorted by name, then registration date descending: the work of a real sort, not number order.
+    // By number (the default), or by name and then registration date descending: a real sort.
     WriteBytes(dir.filePath(QStringLiteral("ledgora.ini")),
-               ToCodePage(QStringLiteral("[設定]\r\nSORT顧客_00=お名前\r\nSORT顧客_01=@登録日\r\n")));
+               byName ? ToCodePage(QStringLiteral("[設定]\r\nSORT顧客_00=お名前\r\nSORT顧客_01=@登録日\r\n"))
+                      : std::string());
     SetExeDirForTests(dir.path());
     Customers.ClearCustomers();
     ZipTable.clear();
@@ -108,22 +124,27 @@ void Run(int count, const std::string& zip)
     }
     const int rows = form.CustomerGrid->RowCount() - 1;
 
-    timer.restart();
-    form.RefreshGrid(); // empty filter: every customer
-    const double refillAll = Ms(timer);
-
-    timer.restart();
-    form.NameEdit->setText(QStringLiteral("山田　花")); // selective: about 1 in 300
-    const double refillSelective = Ms(timer);
+    const double refillAll = Fastest(5, [&] { form.RefreshGrid(); }); // empty filter: every customer
+    // A selective filter (about 1 in 300), as typed into the name field, and back to every customer.
+    const double refillSelective = Fastest(5, [&] {
+        form.NameEdit->setText(QStringLiteral("山田　花"));
+        form.NameEdit->blockSignals(true);
+        form.NameEdit->clear();
+        form.NameEdit->blockSignals(false);
+    });
+    form.NameEdit->setText(QStringLiteral("山田　花"));
     const int selectiveRows = form.CustomerGrid->isHidden() ? 0 : form.CustomerGrid->RowCount() - 1;
+    const double refillBack = Fastest(5, [&] {
+        form.NameEdit->clear(); // back to every customer, as a user deleting the text
+        form.NameEdit->blockSignals(true);
+        form.NameEdit->setText(QStringLiteral("山田　花"));
+        form.NameEdit->blockSignals(false);
+    });
 
-    timer.restart();
-    form.NameEdit->clear(); // back to every customer, as a user deleting the text
-    const double refillBack = Ms(timer);
-
-    std::printf("%7d customers: start-up %8.1f ms (%d rows, %zu zip codes) | refill all %7.1f ms | "
-                "selective %6.1f ms (%d rows) | cleared %7.1f ms\n",
-                count, startup, rows, ZipTable.size(), refillAll, refillSelective, selectiveRows, refillBack);
+    std::printf("%7d customers, %s: start-up %7.1f ms (%d rows, %zu zip codes) | refill all %6.1f ms | "
+                "selective %5.1f ms (%d rows) | cleared %6.1f ms\n",
+                count, byName ? "by name " : "by number", startup, rows, ZipTable.size(), refillAll,
+                refillSelective, selectiveRows, refillBack);
     form.hide();
     Customers.ClearCustomers();
     SetExeDirForTests(QString());
@@ -138,6 +159,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     const std::string zip = ZipCsv(120000);
     for (int count : {1000, 10000, 100000})
-        Run(count, zip);
+        for (bool byName : {false, true})
+            Run(count, zip, byName);
     return 0;
 }

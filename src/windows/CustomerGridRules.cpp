@@ -2,69 +2,113 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <vector>
+
+namespace {
+
+// The display texts as constants, so that a grid of many rows shares them instead of holding a copy
+// per cell.
+const QString& SexTextRef(int sex)
+{
+    static const QString female = QStringLiteral("女性");
+    static const QString male = QStringLiteral("男性");
+    static const QString unknown = QStringLiteral("不明");
+    if (sex == 1)
+        return female;
+    if (sex == 0 || sex == UnsetInt)
+        return male;
+    return unknown;
+}
+
+const QString& BloodTypeTextRef(int bloodType)
+{
+    static const QString texts[] = {QStringLiteral("Ａ型"), QStringLiteral("Ｂ型"), QStringLiteral("Ｏ型"),
+                                    QStringLiteral("ＡＢ型"), QStringLiteral("不明")};
+    return bloodType >= 0 && bloodType <= 3 ? texts[bloodType] : texts[4];
+}
+
+const QString& ImportanceTextRef(int importance)
+{
+    static const QString texts[] = {QStringLiteral("Ａ"), QStringLiteral("Ｂ"), QStringLiteral("Ｃ"),
+                                    QStringLiteral("Ｄ"), QStringLiteral("Ｅ"), QStringLiteral("Ｆ"),
+                                    QStringLiteral("未定")};
+    if (importance == UnsetInt)
+        return texts[0];
+    return importance >= 0 && importance <= 5 ? texts[importance] : texts[6];
+}
+
+// Birth years as shared texts: the years 0 to 9999 are made once.
+const QString& YearTextRef(int year, QString* scratch)
+{
+    static const std::vector<QString> years = [] {
+        std::vector<QString> texts(10000);
+        for (int y = 0; y < 10000; ++y)
+            texts[static_cast<size_t>(y)] = QString::number(y);
+        return texts;
+    }();
+    if (year >= 0 && year < 10000)
+        return years[static_cast<size_t>(year)];
+    *scratch = IntFieldText(year);
+    return *scratch;
+}
+
+} // namespace
 
 QString SexText(int sex)
 {
-    if (sex == 1)
-        return QStringLiteral("女性");
-    if (sex == 0 || sex == UnsetInt)
-        return QStringLiteral("男性");
-    return QStringLiteral("不明");
+    return SexTextRef(sex);
 }
 
 QString BloodTypeText(int bloodType)
 {
-    switch (bloodType) {
-    case 0:
-        return QStringLiteral("Ａ型");
-    case 1:
-        return QStringLiteral("Ｂ型");
-    case 2:
-        return QStringLiteral("Ｏ型");
-    case 3:
-        return QStringLiteral("ＡＢ型");
-    default:
-        return QStringLiteral("不明");
-    }
+    return BloodTypeTextRef(bloodType);
 }
 
 QString ImportanceText(int importance)
 {
-    switch (importance) {
-    case 0:
-    case UnsetInt:
-        return QStringLiteral("Ａ");
-    case 1:
-        return QStringLiteral("Ｂ");
-    case 2:
-        return QStringLiteral("Ｃ");
-    case 3:
-        return QStringLiteral("Ｄ");
-    case 4:
-        return QStringLiteral("Ｅ");
-    case 5:
-        return QStringLiteral("Ｆ");
+    return ImportanceTextRef(importance);
+}
+
+const QString& GridCellTextRef(const typCustomerData& c, int fieldIndex, QString* scratch)
+{
+    switch (fieldIndex) {
+    case 0: return c.Number;
+    case 1: return c.RegDate;
+    case 2: return c.Name;
+    case 3: return c.Honorific;
+    case 4: return c.Reading;
+    case 5: return c.Summary;
+    case 6: return SexTextRef(c.Sex);
+    case 7: return BloodTypeTextRef(c.BloodType);
+    case 8: return YearTextRef(c.BirthYear, scratch);
+    case 9: return c.Birthday;
+    case 10: return ImportanceTextRef(c.Importance);
+    case 11: return c.Company;
+    case 12: return c.Department;
+    case 13: return c.Post;
+    case 14: return c.ZipCode;
+    case 15:
+        // The address and its second line, one half-width space between them (also when the second
+        // is empty).
+        *scratch = c.Address + QLatin1Char(' ') + c.Address2;
+        return *scratch;
+    case 16: return c.Address2;
+    case 17: return c.Phone;
+    case 18: return c.Fax;
+    case 19: return c.EMail;
+    case 20: return c.Url;
+    case 21: return c.Photo;
+    case 22: return c.Remarks;
     default:
-        return QStringLiteral("未定");
+        scratch->clear();
+        return *scratch;
     }
 }
 
 QString GridCellText(const typCustomerData& customer, int fieldIndex)
 {
-    switch (fieldIndex) {
-    case 6:
-        return SexText(customer.Sex);
-    case 7:
-        return BloodTypeText(customer.BloodType);
-    case 8:
-        return IntFieldText(customer.BirthYear);
-    case 10:
-        return ImportanceText(customer.Importance);
-    case 15:
-        return customer.Address + QLatin1Char(' ') + customer.Address2;
-    default:
-        return customer.GetFieldText(fieldIndex);
-    }
+    QString scratch;
+    return GridCellTextRef(customer, fieldIndex, &scratch);
 }
 
 QString TrimBlanks(const QString& text)

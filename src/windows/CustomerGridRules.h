@@ -16,6 +16,11 @@ QString ImportanceText(int importance); // 0 or unset "Ａ", 1..5 "Ｂ".."Ｆ"; 
 // followed by " " and the second address line; other fields as stored.
 QString GridCellText(const typCustomerData& customer, int fieldIndex);
 
+// The same text without copying where it can: a reference to the record's own field, to a constant
+// display text, or to *scratch, which the function fills when the text has to be built (the
+// address). The reference is valid while the record and *scratch are.
+const QString& GridCellTextRef(const typCustomerData& customer, int fieldIndex, QString* scratch);
+
 // The class library's Trim: removes leading and trailing characters up to U+0020 (blanks and control
 // characters). U+3000 (the ideographic space) stays.
 QString TrimBlanks(const QString& text);

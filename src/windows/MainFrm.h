@@ -158,6 +158,8 @@ private:
     void InitGrid();
     void FormCreate();
     void FormShow();
+    // FillGridRow without the repaint, for refills that repaint once at their end.
+    void FillRowTexts(int row, const typCustomerData& customer);
     void FormClose();
     // OnChange of the four quick-search fields: refills the grid.
     void CustomerNumberUEditChange();

@@ -97,40 +97,93 @@ void TMainForm::ReadQuickSearch(QString& signPart, QString& serial, QString& bra
     name = TrimBlanks(NameEdit->text());
 }
 
+namespace {
+
+// One customer taken by a refill, with the texts of its sort columns copied side by side into one
+// buffer of the refill (offset and length each), so that sorting reads them from one place instead
+// of from every record's own text.
+struct TakenRow {
+    const typCustomerData* customer;
+    std::array<quint32, 3> keyOffset;
+    std::array<quint32, 3> keyLength;
+    quint64 prefix; // the first key's first four code units, for a quick first comparison
+};
+
+// The first four UTF-16 code units, packed so that comparing the numbers orders the texts as far as
+// those units go (a missing unit counts as 0; equal prefixes fall back to the whole texts).
+quint64 TextPrefix(QStringView text)
+{
+    quint64 prefix = 0;
+    for (qsizetype i = 0; i < 4; ++i)
+        prefix = (prefix << 16) | (i < text.size() ? text[i].unicode() : 0u);
+    return prefix;
+}
+
+// Rows are written in display order, which visits the records and their texts in no order the
+// memory knows; asking for them a few rows ahead lets the loads overlap instead of waiting one by one.
+void PrefetchRecord(const typCustomerData* c)
+{
+    if (!c)
+        return;
+    const char* p = reinterpret_cast<const char*>(c);
+    for (size_t offset = 0; offset < sizeof(typCustomerData); offset += 64)
+        __builtin_prefetch(p + offset);
+}
+
+void PrefetchTexts(const typCustomerData* c)
+{
+    if (!c)
+        return;
+    for (const QString* text : {&c->Number, &c->RegDate, &c->Name, &c->Honorific, &c->Reading, &c->Birthday,
+                                &c->Company, &c->Post, &c->ZipCode, &c->Address, &c->Address2, &c->Phone,
+                                &c->EMail})
+        // The text's header (its reference count, which the copy into the grid changes) lies just
+        // before its characters.
+        __builtin_prefetch(reinterpret_cast<const char*>(text->constData()) - 16, 1);
+}
+
+} // namespace
+
 void TMainForm::RefreshGrid()
 {
     QString sign, serial, branch, name;
     ReadQuickSearch(sign, serial, branch, name);
     const QuickSearchFilter filter = MakeQuickSearchFilter(sign, serial, branch, name);
 
-    // The taken customers in number order, each with the texts of its sort columns. The list is
-    // sorted here, stably, by the same comparison CustomerGridSort makes on the grid's texts, and the
-    // rows are then written in their final order: the same rows as filling and then sorting the grid,
-    // without moving every row's texts around in the grid's store.
-    struct Taken {
-        const typCustomerData* customer;
-        std::array<QString, 3> keys;
-    };
-    std::vector<Taken> taken;
-    std::array<int, 3> keyFields{-1, -1, -1};
+    // The sort keys as field indexes. A key whose column no definition holds sorts nothing.
+    std::array<int, 3> keyField{-1, -1, -1};
     std::array<bool, 3> keyIsText{true, true, true};
+    std::array<bool, 3> keyDescending{false, false, false};
     for (size_t n = 0; n < 3; ++n) {
         const int c = std::abs(SortKeys[n]);
-        if (c == 0 || static_cast<size_t>(c) >= GridColumnDefs.size())
+        if (c == 0 || static_cast<size_t>(c) >= GridColumnDefs.size() ||
+            GridColumnDefs[static_cast<size_t>(c)].GridCol < 1)
             continue;
-        keyFields[n] = GridColumnDefs[static_cast<size_t>(c)].FieldIndex;
-        const int kind = GridColumnDefs[static_cast<size_t>(c)].Kind;
-        keyIsText[n] = kind == ColumnKindText || kind == ColumnKindDate;
+        const typColumnDef& column = GridColumnDefs[static_cast<size_t>(c)];
+        keyField[n] = column.FieldIndex;
+        keyIsText[n] = column.Kind == ColumnKindText || column.Kind == ColumnKindDate;
+        keyDescending[n] = SortKeys[n] < 0;
     }
+
+    // The taken customers in number order, which is the order of the register.
+    std::vector<TakenRow> taken;
+    taken.reserve(static_cast<size_t>(Customers.GetCount()));
+    std::vector<char16_t> keyTexts;
+    QString scratch;
     if (Customers.FirstCustomer()) {
         while (const typCustomerData* customer = Customers.NextCustomer()) {
             if (!filter.Matches(*customer))
                 continue;
-            Taken row{customer, {}};
-            for (size_t n = 0; n < 3; ++n)
-                if (keyFields[n] >= 0)
-                    row.keys[n] = GridCellText(*customer, keyFields[n]);
-            taken.push_back(std::move(row));
+            TakenRow row{customer, {}, {}, 0};
+            for (size_t n = 0; n < 3; ++n) {
+                if (keyField[n] < 0)
+                    continue;
+                const QString& text = GridCellTextRef(*customer, keyField[n], &scratch);
+                row.keyOffset[n] = static_cast<quint32>(keyTexts.size());
+                row.keyLength[n] = static_cast<quint32>(text.size());
+                keyTexts.insert(keyTexts.end(), text.utf16(), text.utf16() + text.size());
+            }
+            taken.push_back(row);
         }
     }
 
@@ -140,34 +193,62 @@ void TMainForm::RefreshGrid()
         return;
     }
 
-    std::stable_sort(taken.begin(), taken.end(), [&](const Taken& a, const Taken& b) {
+    const char16_t* texts = keyTexts.data();
+    auto key = [texts](const TakenRow& row, size_t n) {
+        return QStringView(texts + row.keyOffset[n], static_cast<qsizetype>(row.keyLength[n]));
+    };
+    if (keyField[0] >= 0 && keyIsText[0])
+        for (TakenRow& row : taken)
+            row.prefix = TextPrefix(key(row, 0));
+
+    // Sorted here, stably, by the comparison CustomerGridSort makes on the grid's texts, and then
+    // written in that order: the same rows as filling the grid and sorting it, without moving every
+    // row's texts around the grid's store. Rows equal in every key keep their number order.
+    auto less = [&](const TakenRow& a, const TakenRow& b) {
         for (size_t n = 0; n < 3; ++n) {
-            if (keyFields[n] < 0)
+            if (keyField[n] < 0)
                 continue;
-            long long result = keyIsText[n] ? CompareGridTexts(a.keys[n], b.keys[n])
-                                            : GridNumberValue(a.keys[n]) - GridNumberValue(b.keys[n]);
-            if (SortKeys[n] < 0)
+            long long result;
+            if (n == 0 && keyIsText[0] && a.prefix != b.prefix)
+                result = a.prefix < b.prefix ? -1 : 1;
+            else if (keyIsText[n])
+                result = key(a, n).compare(key(b, n), Qt::CaseSensitive);
+            else
+                result = GridNumberValue(key(a, n).toString()) - GridNumberValue(key(b, n).toString());
+            if (keyDescending[n])
                 result = -result;
             if (result != 0)
                 return result < 0;
         }
         return false;
-    });
+    };
+    // The usual order (by number, as the register is kept) needs no sort at all.
+    if (!std::is_sorted(taken.begin(), taken.end(), less))
+        std::stable_sort(taken.begin(), taken.end(), less);
 
     CustomerGrid->show();
     const int fixedRows = CustomerGrid->FixedRows();
     CustomerGrid->SetRowCount(fixedRows + static_cast<int>(taken.size()));
-    for (size_t i = 0; i < taken.size(); ++i)
-        FillGridRow(fixedRows + static_cast<int>(i), *taken[i].customer);
+    for (size_t i = 0; i < taken.size(); ++i) {
+        PrefetchRecord(i + 16 < taken.size() ? taken[i + 16].customer : nullptr);
+        PrefetchTexts(i + 8 < taken.size() ? taken[i + 8].customer : nullptr);
+        FillRowTexts(fixedRows + static_cast<int>(i), *taken[i].customer);
+    }
     CustomerGrid->Invalidate();
 }
 
 void TMainForm::FillGridRow(int row, const typCustomerData& customer)
 {
+    FillRowTexts(row, customer);
+    CustomerGrid->Invalidate();
+}
+
+void TMainForm::FillRowTexts(int row, const typCustomerData& customer)
+{
+    QString scratch;
     for (const typColumnDef& column : CustomerColumns)
         if (column.GridCol >= 1)
-            CustomerGrid->SetCellText(row, column.GridCol, GridCellText(customer, column.FieldIndex));
-    CustomerGrid->Invalidate();
+            CustomerGrid->SetCellText(row, column.GridCol, GridCellTextRef(customer, column.FieldIndex, &scratch));
 }
 
 void TMainForm::CustomerGridSort(XnsGrid* sender, int Row1, int Row2, int& iSort)

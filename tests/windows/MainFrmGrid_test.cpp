@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 namespace {
 
 typCustomerData Customer(const char* number, const char* name, int sex = UnsetInt, int birthYear = UnsetInt)
@@ -172,6 +174,29 @@ TEST_F(MainGridTest, ThreeKeySortWithTiesInNumberOrder)
     EXPECT_EQ(Column(form, 1), (QStringList{QStringLiteral("00-0003"), QStringLiteral("00-0001"),
                                             QStringLiteral("00-0002"), QStringLiteral("00-0005"),
                                             QStringLiteral("00-0006"), QStringLiteral("00-0004")}));
+}
+
+TEST_F(MainGridTest, RefillOrderMatchesTheGridsOwnSort)
+{
+    // Names sharing long beginnings, prefixes of each other and empty ones; years in both orders.
+    const char* names[] = {"佐藤　太郎", "佐藤　太", "佐藤　太郎左衛門", "佐藤", "", "佐藤　太一", "a", "ab", "a\x01"};
+    for (int i = 0; i < 120; ++i) {
+        char number[16];
+        std::snprintf(number, sizeof number, "00-%04d", (i * 37) % 120 + 1);
+        Customers.PutCustomer(Customer(number, names[(i * 7) % 9], i % 3, 1990 + (i * 13) % 7));
+    }
+    for (const std::array<int, 3> keys : {std::array<int, 3>{3, -8, 0}, std::array<int, 3>{-3, 6, 8},
+                                          std::array<int, 3>{8, 0, 0}, std::array<int, 3>{-1, 0, 0}}) {
+        TMainForm form;
+        form.SetupGridColumns();
+        form.SortKeys = {1, 0, 0};
+        form.RefreshGrid();
+        form.SortKeys = keys;
+        ASSERT_TRUE(form.CustomerGrid->SortRows(1, form.CustomerGrid->RowCount() - 1));
+        const QStringList bySortRows = Column(form, 1);
+        form.RefreshGrid();
+        EXPECT_EQ(Column(form, 1), bySortRows) << keys[0] << "," << keys[1] << "," << keys[2];
+    }
 }
 
 TEST_F(MainGridTest, YearsSortAsTextAndEmptyFirst)
