@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 
 namespace {
@@ -182,13 +183,28 @@ void formatReal(Writer<Ch>& w, const Spec& s, double v)
         r = std::to_chars(buf, buf + sizeof buf, m, std::chars_format::scientific, precision > 350 ? 350 : precision);
         body.assign(buf, r.ec == std::errc() ? r.ptr : buf);
         break;
-    default: // g, G
-        r = std::to_chars(buf, buf + sizeof buf, m, std::chars_format::general,
-                          precision == 0 ? 1 : (precision > 350 ? 350 : precision));
+    default: { // g, G
+        const int p = precision == 0 ? 1 : (precision > 350 ? 350 : precision);
+        if (!s.alt) {
+            r = std::to_chars(buf, buf + sizeof buf, m, std::chars_format::general, p);
+            body.assign(buf, r.ec == std::errc() ? r.ptr : buf);
+            break;
+        }
+        // "#" keeps the trailing zeros that the plain form drops: choose the style as %g does, by the
+        // exponent the value has once rounded to p digits, and write it with all p digits.
+        r = std::to_chars(buf, buf + sizeof buf, m, std::chars_format::scientific, p - 1);
         body.assign(buf, r.ec == std::errc() ? r.ptr : buf);
+        const auto e = body.find('e');
+        const int exponent = e == std::string::npos ? 0 : std::atoi(body.c_str() + e + 1);
+        if (exponent >= -4 && exponent < p) {
+            body.resize(330 + static_cast<size_t>(p));
+            r = std::to_chars(body.data(), body.data() + body.size(), m, std::chars_format::fixed, p - 1 - exponent);
+            body.resize(r.ec == std::errc() ? static_cast<size_t>(r.ptr - body.data()) : 0);
+        }
         break;
     }
-    if (s.alt && body.find('.') == std::string::npos && s.conv != 'g' && s.conv != 'G') {
+    }
+    if (s.alt && body.find('.') == std::string::npos) {
         const auto e = body.find('e');
         body.insert(e == std::string::npos ? body.size() : e, 1, '.');
     }

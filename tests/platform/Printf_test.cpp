@@ -36,6 +36,8 @@ TEST(Printf, ConversionsWidthsAndFlags)
         {QStringLiteral("%*d|%-*d"), QStringLiteral("   5|5   "), {4, 5, 4, 5}},
         {QStringLiteral("%f %.1f %.2e"), QStringLiteral("44.000000 12.9 1.50e+03"), {44.0, 12.94, 1500.0}},
         {QStringLiteral("%g"), QStringLiteral("0.0001"), {0.0001}},
+        {QStringLiteral("%#g|%#.3g|%#g|%#.3g|%#.1g"), QStringLiteral("104.700|0.0500|100000.|1.00e+05|1."),
+         {104.7, 0.05, 100000.0, 100000.0, 1.0}},
         {QStringLiteral("%s and %s"), QStringLiteral("one and "), {QStringLiteral("one")}}, // missing argument
         {QStringLiteral("%d"), QStringLiteral("1"), {1, 2, 3}},                               // surplus ignored
         {QStringLiteral("%y %"), QStringLiteral("%y %"), {1}},                                // unknown, dangling
