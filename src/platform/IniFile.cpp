@@ -17,7 +17,7 @@ namespace {
 
 bool isBlank(char c)
 {
-    return c == ' ' || c == '\t' || c == '\r';
+    return c == ' ' || c == '\t' || c == '\v' || c == '\r';
 }
 
 std::string_view trimBlanks(std::string_view s)
@@ -52,6 +52,7 @@ struct Line {
     std::string_view raw;
     enum Kind { Other, Section, Key } kind = Other;
     QString name; // section or key name, decoded
+    std::string_view nameBytes; // the key's name as the file spells it
     std::string_view value;
 };
 
@@ -63,18 +64,19 @@ Line classify(std::string_view raw)
     if (t.empty() || t.front() == ';')
         return line;
     if (t.front() == '[') {
+        // A section line that lost its "]" still opens the section, as the profile functions read it:
+        // the name then runs to the end of the line.
         const auto close = findSectionEnd(t);
-        if (close != std::string_view::npos) {
-            line.kind = Line::Section;
-            line.name = FromCodePage(trimBlanks(t.substr(1, close - 1)));
-        }
+        line.kind = Line::Section;
+        line.name = FromCodePage(trimBlanks(t.substr(1, close == std::string_view::npos ? t.npos : close - 1)));
         return line;
     }
     const auto eq = t.find('=');
     if (eq == std::string_view::npos)
         return line;
     line.kind = Line::Key;
-    line.name = FromCodePage(trimBlanks(t.substr(0, eq)));
+    line.nameBytes = trimBlanks(t.substr(0, eq));
+    line.name = FromCodePage(line.nameBytes);
     line.value = trimBlanks(t.substr(eq + 1));
     return line;
 }
@@ -206,8 +208,8 @@ bool IniFile::WriteStrings(const QString& section, const std::vector<std::pair<Q
     }
     // Lines keep their CR (if any) and are written with an LF after each, so untouched lines come back
     // byte for byte, and the lines we write end in CR LF.
-    const auto keyLine = [](const QString& k, const QString& v) {
-        return ToCodePage(k) + '=' + oneLine(ToCodePage(v)) + '\r';
+    const auto keyLine = [](std::string_view k, const QString& v) {
+        return std::string(k) + '=' + oneLine(ToCodePage(v)) + '\r';
     };
     for (const auto& [key, value] : values) {
         // Classify afresh: earlier keys of this call may have added lines.
@@ -218,11 +220,13 @@ bool IniFile::WriteStrings(const QString& section, const std::vector<std::pair<Q
         const auto range = findSection(lines, section);
         if (!range) {
             out.push_back('[' + ToCodePage(section) + "]\r");
-            out.push_back(keyLine(key, value));
+            out.push_back(keyLine(ToCodePage(key), value));
             continue;
         }
+        // A key already there keeps its spelling, as the profile functions keep it: only its value
+        // changes.
         if (const auto at = findKey(lines, *range, key)) {
-            out[*at] = keyLine(key, value);
+            out[*at] = keyLine(lines[*at].nameBytes, value);
             continue;
         }
         // After the section's last non-blank line, so blank lines before the next section stay there.
@@ -230,7 +234,7 @@ bool IniFile::WriteStrings(const QString& section, const std::vector<std::pair<Q
         for (size_t i = range->first + 1; i < range->second; ++i)
             if (!trimBlanks(lines[i].raw).empty())
                 insertAt = i + 1;
-        out.insert(out.begin() + static_cast<std::ptrdiff_t>(insertAt), keyLine(key, value));
+        out.insert(out.begin() + static_cast<std::ptrdiff_t>(insertAt), keyLine(ToCodePage(key), value));
     }
 
     std::string text;

@@ -2,7 +2,8 @@
 // The settings file format as the Windows profile functions read and write it, so a ledgora.ini
 // written by either program opens in the other:
 // - CP932 on disk, lines ending in CR LF;
-// - "[section]" lines, then "key=value" lines; lines starting with ";" are comments;
+// - "[section]" lines (a "[" line without its "]" still opens the section named by the rest of the
+//   line), then "key=value" lines; lines starting with ";" are comments; blanks are space, tab, VT;
 // - section and key names match case-insensitively (surrounding blanks ignored): letters that have a
 //   case pair in Unicode, the full-width Latin, Greek and Cyrillic letters of CP932 included, match
 //   their pair, as the profile functions upper-case names; kana, kanji and the half-width/full-width
@@ -10,9 +11,10 @@
 // - a value is trimmed of blanks and of one pair of enclosing quotes (" or '); a key that is present
 //   with an empty value reads as "", not as the default; the first of duplicate sections/keys counts;
 // - a write rewrites the file at once, keeping every other line byte for byte, replacing the key's
-//   line or adding the key at the end of its section, the section at the end of the file, and the
-//   file itself when missing. The new file replaces the old one whole (AtomicFile), never half-written.
-//   A CR or LF inside a value is written as a blank, so a value never becomes more than one line.
+//   line (a key already there keeps its spelling) or adding the key at the end of its section, the
+//   section at the end of the file, and the file itself when missing. The new file replaces the old
+//   one whole (AtomicFile), never half-written. A CR or LF inside a value is written as a blank, so a
+//   value never becomes more than one line.
 // There is no cache: every read reads the file, every write writes it.
 // Not QSettings: that escapes non-ASCII keys, writes UTF-8 and treats "@" specially.
 

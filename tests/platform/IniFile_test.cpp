@@ -46,6 +46,7 @@ TEST_F(IniFileTest, ReadsValuesAsTheProfileFunctionsDo)
         "  win_left  =   77  \r\n"
         "SCW_05=\r\n"
         "QUOTED=\"  spaced  \"\r\n"
+        "VT=\v\t x \v\r\n"
         "SINGLE='x'\r\n"
         "HALF=\"open\r\n"
         "TWICE=\"\"a\"\"\r\n"
@@ -56,7 +57,9 @@ TEST_F(IniFileTest, ReadsValuesAsTheProfileFunctionsDo)
         "[ Other ]\r\n"
         "WIN_TOP=1\r\n"
         "[" + kSettei + "]\r\n"
-        "LATE=in a second section of the same name\r\n");
+        "LATE=in a second section of the same name\r\n"
+        "[Unclosed \r\n"
+        "K=in a section whose ] was lost\r\n");
     struct Case {
         const char* section;
         const char* key;
@@ -68,6 +71,7 @@ TEST_F(IniFileTest, ReadsValuesAsTheProfileFunctionsDo)
         {"設定", "SCW_05", ""},               // present but empty is not the default
         {"設定", "QUOTED", "  spaced  "},     // one pair of quotes removed, inside kept
         {"設定", "SINGLE", "x"},
+        {"設定", "VT", "x"},                  // vertical tabs are blanks too
         {"設定", "HALF", "\"open"},           // an unmatched quote stays
         {"設定", "TWICE", "\"a\""},           // only one pair goes
         {"設定", "SORT顧客_00", "@お名前"},
@@ -78,6 +82,7 @@ TEST_F(IniFileTest, ReadsValuesAsTheProfileFunctionsDo)
         {"other", "win_top", "1"},            // section matched without case and blanks
         {"設定", "LATE", "DEF"},              // only the first section of a name counts
         {"NONE", "WIN_TOP", "DEF"},
+        {"unclosed", "k", "in a section whose ] was lost"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.section) + "/" + c.key);
@@ -122,13 +127,13 @@ TEST_F(IniFileTest, WriteKeepsEveryOtherLine)
                                "PTOZIP1_X=44.000000\r\n"
                                "\r\n";
     put(before);
-    write("設定", "fontsize", "12");       // replaced in place, under the name the caller gives
+    write("設定", "fontsize", "12");       // replaced in place, keeping the file's spelling of the key
     write("設定", "WIN_LEFT", "30");       // added after the section's last line, before the blank line
     write("PASTCARD", "PTOZIP1_Y", "12.9"); // added to the last section
     write("Neu", "A", "b");                // a new section at the end
     EXPECT_EQ(bytes(), "; settings of the register\r\n"
                        "[" + kSettei + "]\r\n"
-                       "fontsize=12\r\n"
+                       "FONTSIZE=12\r\n"
                        "; keep me\r\n"
                        "WIN_TOP=50\r\n"
                        "WIN_LEFT=30\r\n"
@@ -154,7 +159,7 @@ TEST_F(IniFileTest, SeveralKeysGoInOneReplacement)
     ASSERT_TRUE(IniFile(path).WriteStrings(QStringLiteral("A"), {{QStringLiteral("X"), QStringLiteral("1")},
                                                                    {QStringLiteral("Y"), QStringLiteral("2")},
                                                                    {QStringLiteral("x"), QStringLiteral("3")}}));
-    EXPECT_EQ(bytes(), "[B]\r\nZ=0\r\n[A]\r\nx=3\r\nY=2\r\n");
+    EXPECT_EQ(bytes(), "[B]\r\nZ=0\r\n[A]\r\nX=3\r\nY=2\r\n");
 }
 
 TEST_F(IniFileTest, AFailedWriteRaisesAndLeavesTheFile)
@@ -217,6 +222,8 @@ TEST_F(IniFileTest, NamesMatchWithoutCaseButNotAcrossWidthOrKana)
     EXPECT_EQ(read("ＡＢＣ設定", "ＦＯＮＴサイズ"), QStringLiteral("7"));
     const std::string after = bytes();
     EXPECT_EQ(after.find("\x82\x60\x82\x61\x82\x83"), 1u); // the section line keeps its spelling
+    // ... and so does the key: ＦＯＮＴサイズ=7
+    EXPECT_NE(after.find("\r\n\x82\x65\x82\x6e\x82\x6d\x82\x73\x83\x54\x83\x43\x83\x59=7\r\n"), std::string::npos);
     EXPECT_EQ(std::count(after.begin(), after.end(), '\n'), 7);
 }
 
