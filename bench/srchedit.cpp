@@ -79,7 +79,8 @@ int main(int argc, char** argv)
     const Scenario scenarios[] = {
         {"every address matches (10,000 entries)", false, QString(), QString::fromUtf8("東"), false},
         {"a quarter matches (2,500 entries)", false, QString::fromUtf8("東京都千代田"), QString::fromUtf8("区"), false},
-        {"a quarter matches, sorted (2,500 entries)", false, QString::fromUtf8("東京都"), QString::fromUtf8("港"), true},
+        {"a quarter matches, sorted (2,500 entries)", false, QString::fromUtf8("東京都"), QString::fromUtf8("港"),
+         true},
         {"every code matches, equal widths (10,000)", true, QString(), QStringLiteral("K"), false},
         {"nothing matches", false, QString::fromUtf8("東京"), QStringLiteral("x"), false},
     };

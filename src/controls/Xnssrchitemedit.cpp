@@ -12,8 +12,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTimer>
-#include <QValidator>
 #include <QToolButton>
+#include <QValidator>
 
 #include <algorithm>
 #include <optional>
@@ -192,11 +192,11 @@ void XnsSrchItemEdit::SetReadOnly(bool value)
     update();
 }
 
-#define XNS_STORE_AND_REPAINT(Setter, Type, Member)                                                           \
-    void XnsSrchItemEdit::Setter(Type value)                                                                 \
-    {                                                                                                        \
-        Member = value;                                                                                      \
-        update();                                                                                            \
+#define XNS_STORE_AND_REPAINT(Setter, Type, Member)                                                                    \
+    void XnsSrchItemEdit::Setter(Type value)                                                                           \
+    {                                                                                                                  \
+        Member = value;                                                                                                \
+        update();                                                                                                      \
     }
 XNS_STORE_AND_REPAINT(SetEnterColor, TColor, EnterColor_)
 XNS_STORE_AND_REPAINT(SetExitColor, TColor, ExitColor_)
@@ -288,7 +288,8 @@ void XnsSrchItemEdit::ApplyBackColor(TColor color)
     // touches the palette: a palette change schedules another paint.
     const QColor wanted = ToQColor(color);
     QPalette pal = palette();
-    if (pal.color(QPalette::Active, QPalette::Base) == wanted && pal.color(QPalette::Disabled, QPalette::Base) == wanted &&
+    if (pal.color(QPalette::Active, QPalette::Base) == wanted &&
+        pal.color(QPalette::Disabled, QPalette::Base) == wanted &&
         pal.color(QPalette::Inactive, QPalette::Base) == wanted)
         return;
     pal.setColor(QPalette::All, QPalette::Base, wanted);
@@ -340,8 +341,8 @@ void XnsSrchItemEdit::paintEvent(QPaintEvent* e)
         break;
     }
     const int y = EditRect_.top + dy_;
-    p.setClipRect(QRect(EditRect_.left, EditRect_.top, EditRect_.right - EditRect_.left,
-                        EditRect_.bottom - EditRect_.top));
+    p.setClipRect(
+        QRect(EditRect_.left, EditRect_.top, EditRect_.right - EditRect_.left, EditRect_.bottom - EditRect_.top));
     // A disabled field keeps the text colour of an enabled one; only its frame tells.
     p.setPen(palette().color(QPalette::Active, QPalette::Text));
     p.setFont(font());
@@ -385,8 +386,8 @@ void XnsSrchItemEdit::UpdateTextRect()
     // move when the field takes the focus. The line edit keeps margins of its own inside the text
     // margins (2 pixels left and right, 1 above), taken off here; it clips at the rectangle's bottom, so
     // the bottom is left open to keep descenders of a tall fallback font whole.
-    setTextMargins(std::max(0, r.left - crLeft - 2), std::max(0, r.top - crTop - 1),
-                   std::max(0, crRight - r.right - 2), 0);
+    setTextMargins(std::max(0, r.left - crLeft - 2), std::max(0, r.top - crTop - 1), std::max(0, crRight - r.right - 2),
+                   0);
     update();
 }
 

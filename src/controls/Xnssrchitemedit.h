@@ -68,7 +68,8 @@ public:
     // Every event the field receives, before the field handles it.
     using TWndProcEvent = std::function<void(QObject* Sender, QEvent* Message)>;
     // The same, as three numbers: the event's type, and 0 for the two message parameters Qt has not.
-    using TWndMsgEvent = std::function<void(QObject* Sender, std::int32_t Msg, std::int32_t WParam, std::int32_t LParam)>;
+    using TWndMsgEvent =
+        std::function<void(QObject* Sender, std::int32_t Msg, std::int32_t WParam, std::int32_t LParam)>;
 
     explicit XnsSrchItemEdit(QWidget* parent = nullptr);
     ~XnsSrchItemEdit() override;

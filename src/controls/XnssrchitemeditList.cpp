@@ -22,7 +22,6 @@ namespace {
 XnsCandidatePopup* Popup = nullptr;
 int RefCount = 0;
 
-
 // Detaches a field's OnChange for the rest of a scope and puts it back, also when a handler throws.
 class DetachOnChange
 {
