@@ -246,7 +246,7 @@ public:
 
 protected:
     void DrawCell(int ACol, int ARow, const QRect& ARect, TGridDrawState AState) override;
-    void paintEvent(QPaintEvent* event) override;
+    void PaintStarting() override;
     bool SelectCell(int ACol, int ARow) override;
     void MouseDown(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y) override;
     void MouseUp(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y) override;

@@ -2,7 +2,6 @@
 // and the corner-triangle flag never stay behind in stored records.
 #include "controls/Xnsgrid.h"
 
-#include <QPaintEvent>
 #include <QPainter>
 #include <QPolygon>
 #include <algorithm>
@@ -24,11 +23,9 @@ bool Inside(const TGridRect& r, int col, int row)
 }
 } // namespace
 
-void XnsGrid::paintEvent(QPaintEvent* event)
+void XnsGrid::PaintStarting()
 {
     paintFonts_.fill(std::nullopt);
-    blockLooks_.clear();
-    GridBase::paintEvent(event);
     blockLooks_.clear();
 }
 

@@ -700,6 +700,7 @@ void GridBase::PaintCells(QPainter& painter, const QRect& clip)
 {
     painter.fillRect(clip, ToQColor(color_));
     canvas_ = &painter;
+    PaintStarting();
     const int w = viewport()->width();
     const int h = viewport()->height();
     const bool focused = hasFocus();

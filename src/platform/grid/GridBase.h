@@ -199,6 +199,8 @@ public:
     virtual void KeyPress(QChar& Key);
 
 protected:
+    // Called once before the cells of a paint are drawn (caches of the last paint may be stale).
+    virtual void PaintStarting() {}
     virtual void DrawCell(int ACol, int ARow, const QRect& ARect, TGridDrawState AState);
     // Asked before another cell becomes current; the default asks OnSelectCell.
     virtual bool SelectCell(int ACol, int ARow);
