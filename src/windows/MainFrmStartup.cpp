@@ -6,6 +6,7 @@
 #include "data/Customercdef.h"
 #include "data/MessageBoxes.h"
 #include "data/Settings.h"
+#include "data/ZipTable.h"
 #include "platform/IniFile.h"
 #include "platform/Numbers.h"
 
@@ -55,7 +56,7 @@ void TMainForm::FormShow()
 {
     try {
         StartupStep(1);
-        // (the postal-code table is loaded here once its unit is in)
+        LoadZipTable(); // without zip.csv the table stays empty; nothing is reported
 
         StartupStep(2);
         const int top = IntSetting("WIN_TOP", "50");
