@@ -43,9 +43,7 @@ class CodePageText
 {
 public:
     template <std::size_t N>
-    consteval CodePageText(const char (&literal)[N])
-        : text_(literal, N - 1)
-        , fromUtf8_(!isAscii(text_))
+    consteval CodePageText(const char (&literal)[N]) : text_(literal, N - 1), fromUtf8_(!isAscii(text_))
     {
         if (fromUtf8_ && !isUtf8(text_))
             message_detail::LiteralIsNotUtf8_PassCodePageBytesAsStdStringView();
@@ -69,8 +67,11 @@ private:
     {
         for (std::size_t i = 0; i < s.size();) {
             const auto c = static_cast<unsigned char>(s[i]);
-            const std::size_t n = c < 0x80 ? 1 : c >= 0xC2 && c <= 0xDF ? 2 : c >= 0xE0 && c <= 0xEF ? 3
-                                                 : c >= 0xF0 && c <= 0xF4 ? 4 : 0;
+            const std::size_t n = c < 0x80                 ? 1
+                                  : c >= 0xC2 && c <= 0xDF ? 2
+                                  : c >= 0xE0 && c <= 0xEF ? 3
+                                  : c >= 0xF0 && c <= 0xF4 ? 4
+                                                           : 0;
             if (n == 0 || i + n > s.size())
                 return false;
             for (std::size_t k = 1; k < n; ++k)

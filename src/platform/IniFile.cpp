@@ -52,7 +52,8 @@ struct Line {
     std::string_view raw;
     enum Kind { Other, Section, Key } kind = Other;
     QString name; // section or key name, decoded
-    std::string_view nameBytes; // the key's name as the file spells it
+    // The key's name as the file spells it.
+    std::string_view nameBytes;
     std::string_view value;
 };
 
