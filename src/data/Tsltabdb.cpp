@@ -197,7 +197,7 @@ bool TSLtabCL::WriteRowToRecord(nsDAORecordset& recordset, int row)
         CopyValue(value, name, GetCellByName(row, std::string_view(name)));
         if (isTextType(f.Type)) {
             if (value.empty())
-                value = " ";
+                value.assign(1, ' '); // not operator=, on which GCC 12 warns falsely (-Wrestrict)
             recordset.SetFieldValueByIndex(f.Index, QVariant(FromCodePage(value)));
         } else if (!value.empty()) {
             recordset.SetFieldValueByIndex(f.Index, QVariant(FromCodePage(value)));
