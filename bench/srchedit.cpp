@@ -1,7 +1,8 @@
 // Filling the search edit's candidate list from 10,000 items after a keystroke: the key goes in, the
 // 400 ms delay is cut short, the list fills, sizes and places its pop-up, and the pop-up paints.
 // "first" is a fill with no text widths kept from an earlier one (a new font each run); "again" is the
-// next keystroke's fill over the same items.
+// next keystroke's fill over the same items. Entries wider than the field are the costly ones: their
+// widths must be measured to size the pop-up.
 #include "controls/Xnssrchitemedit.h"
 
 #include <QApplication>
@@ -17,7 +18,7 @@ namespace {
 struct Scenario
 {
     const char* name;
-    bool codes;     // items are codes of equal width, the worst case for skipping measurements
+    int list;       // 0 addresses, 1 long addresses wider than the field, 2 codes of equal width
     QString prefix; // typed before the measured key
     QString key;    // the measured keystroke
     bool sorted;
@@ -63,11 +64,15 @@ int main(int argc, char** argv)
 
     const int count = 10000;
     XnsSrchItemEdit::TItems addresses;
+    XnsSrchItemEdit::TItems longAddresses;
     XnsSrchItemEdit::TItems codes;
     const QString wards[] = {QString::fromUtf8("東京都千代田区"), QString::fromUtf8("東京都港区"),
                              QString::fromUtf8("東京都新宿区"), QString::fromUtf8("東京都渋谷区")};
     for (int i = 0; i < count; ++i) {
         addresses.push_back({wards[i % 4] + QString::fromUtf8("丸の内%1丁目").arg(i), QVariant(i)});
+        longAddresses.push_back(
+            {wards[i % 4] + QString::fromUtf8("丸の内一丁目%1番地 丸の内ビルディング%2階").arg(i).arg(i % 30),
+             QVariant(i)});
         codes.push_back({QStringLiteral("K%1").arg(i, 5, 10, QLatin1Char('0')), QVariant(i)});
     }
 
@@ -77,18 +82,18 @@ int main(int argc, char** argv)
     QCoreApplication::processEvents();
 
     const Scenario scenarios[] = {
-        {"every address matches (10,000 entries)", false, QString(), QString::fromUtf8("東"), false},
-        {"a quarter matches (2,500 entries)", false, QString::fromUtf8("東京都千代田"), QString::fromUtf8("区"), false},
-        {"a quarter matches, sorted (2,500 entries)", false, QString::fromUtf8("東京都"), QString::fromUtf8("港"),
-         true},
-        {"every code matches, equal widths (10,000)", true, QString(), QStringLiteral("K"), false},
-        {"nothing matches", false, QString::fromUtf8("東京"), QStringLiteral("x"), false},
+        {"every address matches (10,000 entries)", 0, QString(), QString::fromUtf8("東"), false},
+        {"a quarter matches (2,500 entries)", 0, QString::fromUtf8("東京都千代田"), QString::fromUtf8("区"), false},
+        {"a quarter matches, sorted (2,500 entries)", 0, QString::fromUtf8("東京都"), QString::fromUtf8("港"), true},
+        {"every code matches, equal widths (10,000)", 2, QString(), QStringLiteral("K"), false},
+        {"every long address matches, wider (10,000)", 1, QString(), QString::fromUtf8("東"), false},
+        {"nothing matches", 0, QString::fromUtf8("東京"), QStringLiteral("x"), false},
     };
     std::printf("search edit candidate fill after a keystroke, %d items, median of 15 runs (goal: under 20 ms)\n",
                 count);
     std::printf("  %-44s %10s %10s\n", "", "first", "again");
     for (const Scenario& s : scenarios) {
-        edit.SetItems(s.codes ? codes : addresses);
+        edit.SetItems(s.list == 2 ? codes : s.list == 1 ? longAddresses : addresses);
         edit.SetSorted(s.sorted);
         std::vector<double> first;
         std::vector<double> again;

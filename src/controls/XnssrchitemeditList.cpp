@@ -42,10 +42,11 @@ private:
 // The largest text width among entries, as the list's canvas measures it. Measuring a text shapes it,
 // which for 10,000 entries costs far more than the pause a keystroke may take; but only the widest
 // entry matters. The sum of the characters' own advances is cheap and, short of positive kerning,
-// within a pixel or two of the shaped width, so entries are shaped from the largest sum down and the
-// rest skipped once their sum cannot reach the widest shaped width found. Shaped widths are kept in
-// cache for the next fill, as long as the font stays.
-int WidestText(const QFont& font, const XnsSrchItemEdit::TItems& entries, QHash<QString, int>& cache)
+// within a pixel of the shaped width, so entries are shaped from the largest sum down and the
+// rest skipped once their sum cannot reach the widest shaped width found, nor floor (a width at or below
+// which the result changes nothing for the caller). Shaped widths are kept in cache for the next fill,
+// as long as the font stays. Returns the widest shaped width, or a value at or below floor.
+int WidestText(const QFont& font, const XnsSrchItemEdit::TItems& entries, QHash<QString, int>& cache, int floor)
 {
     const QFontMetrics fm(font);
     const QFontMetricsF fmf(font);
@@ -69,7 +70,7 @@ int WidestText(const QFont& font, const XnsSrchItemEdit::TItems& entries, QHash<
     std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
     int widest = 0;
     for (const auto& [sum, index] : order) {
-        if (sum + 2.0 + sum / 50.0 < widest)
+        if (sum + 1.0 + sum / 200.0 <= std::max(widest, floor))
             break;
         const QString& text = entries[index].Text;
         auto known = cache.constFind(text);
@@ -388,7 +389,8 @@ void XnsSrchItemEdit::ListTimerTimer()
             WidthCache.clear();
             WidthCacheFont = ListFont_;
         }
-        const int widest = WidestText(ListFont_, list->Entries, WidthCache) + 22;
+        // Entries no wider than the field leave the pop-up at the field's width: only wider ones are measured.
+        const int widest = WidestText(ListFont_, list->Entries, WidthCache, geometry.width() - 22) + 22;
         if (widest > geometry.width())
             geometry.setWidth(widest);
 
