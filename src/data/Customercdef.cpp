@@ -391,7 +391,10 @@ void CustomerListCL::NextFreeNumber(QString& signPart, int& serial) const
 {
     signPart.clear();
     serial = 0;
-    for (int s = LastSerial + 1; s <= 9999 && LastSerial < 9999; ++s) {
+    // Checked before adding one: a settings file may hold the largest int there is.
+    if (LastSerial >= 9999)
+        return;
+    for (int s = LastSerial + 1; s <= 9999; ++s) {
         // The whole sign part, not cut to ten characters as ComposeNumber would.
         QString number = SignPart;
         number += QChar(u'-');

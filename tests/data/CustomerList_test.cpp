@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -114,6 +115,8 @@ TEST(CustomerList, NumberProposals)
         {"00", 9998, {"00-9999"}, "", 0},
         {"00", 9999, {}, "", 0},
         {"00", 12000, {}, "", 0},
+        // A hand-edited settings file may hold the largest serial there is: no proposal, no overflow.
+        {"00", INT_MAX, {}, "", 0},
         {"00", -3, {}, "00", -2},
         {"AB", 41, {"00-0042", "ab-0042"}, "AB", 42},
         // The whole sign part is used, not cut to ten characters.
