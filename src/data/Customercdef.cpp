@@ -245,7 +245,7 @@ QString ReplaceAll(const QString& source, const QString& search, const QString& 
 
 // The system's short date format is "yyyy/MM/dd": numbers in year, month, day order separated by "/",
 // blanks allowed around them. Two numbers are month and day of the current year; a year written with
-// one or two digits falls within fifty years before or after the current year.
+// one or two digits is the one from fifty years before the current year to 49 years after it.
 bool ParseDate(const QString& text, int& year, int& month, int& day)
 {
     int parts[3] = {0, 0, 0};
@@ -275,8 +275,9 @@ bool ParseDate(const QString& text, int& year, int& month, int& day)
         m = parts[1];
         d = parts[2];
         if (digitCounts[0] <= 2) {
-            y += currentYear / 100 * 100;
-            if (y < currentYear - 50)
+            const int windowStart = currentYear - 50;
+            y += windowStart / 100 * 100;
+            if (y < windowStart)
                 y += 100;
         }
     }

@@ -225,10 +225,14 @@ TEST(Dates, ParseAndFormat)
         }
     }
 
-    // A two-digit year lands within fifty years of today.
+    // A two-digit year is the one from fifty years ago to 49 years ahead ("80" is 1980 in 2026, "75"
+    // is 2075).
     int y = 0, m = 0, d = 0;
-    ASSERT_TRUE(ParseDate(QString::number(thisYear % 100) + QStringLiteral("/01/01"), y, m, d));
-    EXPECT_EQ(y, thisYear);
+    for (const int expected : {thisYear - 50, thisYear - 1, thisYear, thisYear + 1, thisYear + 49}) {
+        const QString yy = QStringLiteral("%1").arg(expected % 100, 2, 10, QChar(u'0'));
+        ASSERT_TRUE(ParseDate(yy + QStringLiteral("/01/01"), y, m, d)) << expected;
+        EXPECT_EQ(y, expected) << yy.toStdString();
+    }
 
     typCustomerData record;
     record.RegDate = QStringLiteral("2001/07/04");
