@@ -118,6 +118,8 @@ TEST(CustomerList, NumberProposals)
         // A hand-edited settings file may hold the largest serial there is: no proposal, no overflow.
         {"00", INT_MAX, {}, "", 0},
         {"00", -3, {}, "00", -2},
+        // "%04d" of -2 is "-002": the sign counts towards the four places.
+        {"00", -3, {"00--002"}, "00", -1},
         {"AB", 41, {"00-0042", "ab-0042"}, "AB", 42},
         // The whole sign part is used, not cut to ten characters.
         {"ABCDEFGHIJKL", 0, {"ABCDEFGHIJ-0001"}, "ABCDEFGHIJKL", 1},
