@@ -121,8 +121,9 @@ public:
     virtual bool LoadCsvW(const QString& path);
     virtual bool LoadTsv(const std::string& path);
     // Write the column names and every data row, CP932 with CR LF, through a temporary file renamed
-    // over the target only when every byte was written. False, the target untouched and
-    // LastFileError() set, when the table has no columns or the file cannot be written.
+    // over the target only when every byte was written; a cell is written up to its first NUL byte.
+    // False, the target untouched and LastFileError() set, when the table has no columns or the file
+    // cannot be written.
     virtual bool SaveCsv(const std::string& path);
     virtual bool SaveCsvW(const QString& path);
     // Writes `text` into `out` by the field rule: empty stays empty; a text holding a comma or a double

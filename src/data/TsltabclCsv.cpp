@@ -149,7 +149,10 @@ bool TSLtabCL::SaveCsvFile(const QString& path)
         const auto writeRow = [&](std::uint32_t storeRow) {
             line.clear();
             for (int c = 0; c < columnCount_; ++c) {
-                appendField(CellView(storeRow, static_cast<std::uint32_t>(c)), line);
+                // A cell is written up to its first NUL, as a NUL-terminated text would be: the reader
+                // ends a line at a NUL, so writing one would lose every later cell of the row.
+                std::string_view text = CellView(storeRow, static_cast<std::uint32_t>(c));
+                appendField(text.substr(0, text.find('\0')), line);
                 if (c + 1 < columnCount_)
                     line.push_back(',');
             }

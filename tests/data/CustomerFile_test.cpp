@@ -201,18 +201,54 @@ TEST_F(CustomerFileTest, TextOutsideTheCodePageBecomesQuestionMarks)
     EXPECT_EQ(loaded.FindCustomer(r.Number)->Name, u("Zo? ? ?"));
 }
 
-TEST_F(CustomerFileTest, ATextHoldingNulStillLandsInItsOwnCell)
+// A cell text ends at its first NUL, as the file's reader ends a line there: were the NUL written,
+// every later column of the record would be lost at the next load.
+TEST_F(CustomerFileTest, ATextHoldingNulIsCutThereAndTheRestOfTheRecordSurvives)
 {
     CustomerListCL list;
     typCustomerData r;
     r.Number = u("00-0001");
     r.Name = u("名");
     r.Remarks = QString::fromUtf16(u"a\0b", 3);
+    r.Summary = u("摘要");
+    r.Sex = 1;
+    r.Url = u("http://u");
     list.PutCustomer(r);
     ASSERT_TRUE(list.SaveCustomers());
-    const std::string line =
-        "00-0001," + cp("名") + std::string(10, ',') + std::string("a\0b", 3) + std::string(11, ',') + "\r\n";
+    const std::string line = "00-0001," + cp("名") + std::string(10, ',') + "a," + cp("摘要") + ",1" +
+                             std::string(9, ',') + "http://u\r\n";
     EXPECT_EQ(bytes(datPath()), inverted(cp(kHeader) + line));
+
+    CustomerListCL loaded;
+    loaded.LoadCustomers();
+    const auto* back = loaded.FindCustomer(r.Number);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->Remarks, u("a"));
+    EXPECT_EQ(back->Summary, u("摘要"));
+    EXPECT_EQ(back->Sex, 1);
+    EXPECT_EQ(back->Url, u("http://u"));
+}
+
+// Lone CRs are data: written as they are, read back as they were, also at the end of the last column
+// where the line's own CR LF follows. Only the summary's CR LF pairs are escaped.
+TEST_F(CustomerFileTest, LoneCrsInTextsAreWrittenAsTheyAreAndComeBack)
+{
+    CustomerListCL list;
+    typCustomerData r;
+    r.Number = u("00-0001");
+    r.Remarks = u("a\rb");
+    r.Summary = u("x\r\r\ny\r");
+    r.Url = u("end\r");
+    list.PutCustomer(r);
+    ASSERT_TRUE(list.SaveCustomers());
+    const std::string line = "00-0001" + std::string(11, ',') + "a\rb,x\r\\r\\ny\r" + std::string(10, ',') +
+                             "end\r\r\n";
+    EXPECT_EQ(bytes(datPath()), inverted(cp(kHeader) + line));
+
+    CustomerListCL loaded;
+    loaded.LoadCustomers();
+    ASSERT_EQ(loaded.GetCount(), 1);
+    expectSameRecord(*loaded.FindCustomer(r.Number), r);
 }
 
 // Hand-edited customer files: each loads without a crash, by column name.
@@ -275,6 +311,21 @@ TEST_F(CustomerFileTest, HandEditedFilesLoadByColumnName)
         {"the summary escape typed by the user comes back as a line break",
          cp("顧客番号,摘要\r\n00-0001,\\r\\n\\r\\\\n\r\n"),
          [](CustomerListCL& l) { EXPECT_EQ(l.FindCustomer(u("00-0001"))->Summary, u("\r\n\\r\\\\n")); }},
+        {"a quoted field does not run on past its line end: every line is a row of its own",
+         cp("顧客番号,お名前,住所\r\n00-0001,\"山\r\n田\",x\r\n00-0002,b\r\n"),
+         [](CustomerListCL& l) {
+             ASSERT_EQ(l.GetCount(), 3);
+             EXPECT_EQ(l.FindCustomer(u("00-0001"))->Name, u("山"));
+             EXPECT_EQ(l.FindCustomer(u("00-0001"))->Address, QString());
+             EXPECT_NE(l.FindCustomer(u("田,x")), nullptr) << "the opening quote of the second line quotes the comma";
+             EXPECT_EQ(l.FindCustomer(u("00-0002"))->Name, u("b"));
+         }},
+        {"a NUL ends its line's cells", cp("顧客番号,お名前,性別\r\n00-0001,") + std::string("a\0b,1", 5) + "\r\n",
+         [](CustomerListCL& l) {
+             ASSERT_EQ(l.GetCount(), 1);
+             EXPECT_EQ(l.FindCustomer(u("00-0001"))->Name, u("a"));
+             EXPECT_EQ(l.FindCustomer(u("00-0001"))->Sex, UnsetInt);
+         }},
         {"an empty file", std::string(), [](CustomerListCL& l) { EXPECT_EQ(l.GetCount(), 0); }},
         {"bytes that are not CP932 and no number column", std::string("\xE9\xA1\xA7,x\r\n\x81\r\n"),
          [](CustomerListCL& l) {

@@ -55,6 +55,7 @@ TEST_F(CsvFileTest, SavesTheDialectByteForByte)
     t.SetCell(3, 1, std::string_view(cp("表ソ能"))); // second bytes 0x5C: no quoting, no change
     t.SetCell(3, 2, std::string_view("say \"hi\", bye"));
     t.SetCell(5, 2, std::string_view("cr\rlf\ncrlf\r\nend"));
+    t.SetCell(5, 3, std::string_view("nul\0,\"cut\"", 10)); // a NUL ends a cell, so it never reaches the file
     t.SetSubHeader(1, "never written");
     ASSERT_TRUE(t.SaveCsvW(path()));
     const std::string expected = "a,\"b,c\",\"d\"\"e\"\r\n"
@@ -62,7 +63,7 @@ TEST_F(CsvFileTest, SavesTheDialectByteForByte)
                                  " x ,\"\"\"\",tab\there\r\n"
                                  "\x95\x5C\x83\x5C\x94\x5C,\"say \"\"hi\"\", bye\",\r\n"
                                  ",,\r\n"
-                                 ",cr\rlf\r\ncrlf\r\r\nend,\r\n";
+                                 ",cr\rlf\r\ncrlf\r\r\nend,nul\r\n";
     EXPECT_EQ(bytes(path()), expected);
     EXPECT_EQ(entries(), QStringList{u("t.csv")}) << "no temporary file is left behind";
 }
