@@ -84,7 +84,7 @@ bool TSFileStreamCL::Flush(QString* error)
 
 bool TSFileStreamCL::WriteLine(std::string_view text, QString* error)
 {
-    if (mode_ == None || mode_ == ReadMode || !out_) {
+    if (mode_ != WriteMode || !out_) {
         if (error)
             *error = QStringLiteral("the file is not open for writing");
         return false;

@@ -32,7 +32,8 @@ public:
     // The next line without its LF; a last line without LF is handed out whole, and a file that ends
     // in LF gives no empty line after it. False when not reading or every byte has been handed out.
     bool ReadLine(std::string& line);
-    // Writes the text (its LFs as CR LF). False when not writing or the write failed.
+    // Writes the text (its LFs as CR LF). False when the stream was not opened in mode 2 (another
+    // writing mode opens the file but takes no lines) or the write failed.
     bool WriteLine(std::string_view text, QString* error = nullptr);
     // Mode 1 drops the data; mode 2 writes what is pending and replaces the target, true only when all
     // of that succeeded. False when nothing is open.

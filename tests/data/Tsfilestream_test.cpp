@@ -74,6 +74,13 @@ TEST(FileStream, WrittenFileReplacesTheOldOneOnlyWhenClosed)
     EXPECT_EQ(bytes, "one\r\ntwo\r\r\n");
     EXPECT_STREQ(TSFileStreamCL::GetClassName(), "TSFileStreamCL");
 
+    // Any mode but 1 opens the file for writing, but only mode 2 takes lines.
+    {
+        TSFileStreamCL other;
+        ASSERT_TRUE(other.Open(path, 3));
+        EXPECT_FALSE(other.WriteLine("x"));
+    }
+
     TSFileStreamCL missing;
     QString error;
     EXPECT_FALSE(missing.Open(dir.filePath(u("none/f.txt")), TSFileStreamCL::WriteMode, &error));
