@@ -34,33 +34,72 @@ QString Pick(std::mt19937& rng, const char16_t* const* list, size_t n)
 // Distinct display texts for each column, in the shapes the customer list shows.
 std::vector<std::vector<QString>> MakePools(std::mt19937& rng, int perColumn)
 {
-    static const char16_t* family[] = {u"佐藤", u"鈴木", u"高橋", u"田中", u"伊藤", u"渡辺", u"山本", u"中村", u"小林", u"加藤"};
-    static const char16_t* given[] = {u"太郎", u"花子", u"一郎", u"美咲", u"健太", u"陽子", u"翔", u"さくら", u"大輔", u"結衣"};
+    static const char16_t* family[] = {u"佐藤", u"鈴木", u"高橋", u"田中", u"伊藤",
+                                       u"渡辺", u"山本", u"中村", u"小林", u"加藤"};
+    static const char16_t* given[] = {u"太郎", u"花子", u"一郎",   u"美咲", u"健太",
+                                      u"陽子", u"翔",   u"さくら", u"大輔", u"結衣"};
     static const char16_t* city[] = {u"東京都新宿区西新宿", u"大阪府大阪市北区梅田", u"愛知県名古屋市中区栄",
                                      u"福岡県福岡市博多区博多駅前", u"北海道札幌市中央区北一条西"};
-    static const char16_t* company[] = {u"株式会社山田商事", u"有限会社さくら工房", u"合同会社未来設計", u"株式会社東西物産"};
+    static const char16_t* company[] = {u"株式会社山田商事", u"有限会社さくら工房", u"合同会社未来設計",
+                                        u"株式会社東西物産"};
     std::vector<std::vector<QString>> pools(kCols);
     for (int c = 0; c < kCols; ++c) {
         for (int i = 0; i < perColumn; ++i) {
             QString s;
             switch (c) {
-            case 0: break;
-            case 1: s = QStringLiteral("A%1-%2").arg(rng() % 100).arg(rng() % 10000, 4, 10, QLatin1Char('0')); break;
-            case 2: s = QStringLiteral("20%1/%2/%3").arg(10 + rng() % 15).arg(1 + rng() % 12, 2, 10, QLatin1Char('0')).arg(1 + rng() % 28, 2, 10, QLatin1Char('0')); break;
-            case 3: s = Pick(rng, family, 10) + QStringLiteral("　") + Pick(rng, given, 10); break;
-            case 4: s = QStringLiteral("様"); break;
-            case 5: s = QStringLiteral("ｻﾄｳ ﾀﾛｳ"); break;
-            case 6: s = (rng() % 2) ? QStringLiteral("男性") : QStringLiteral("女性"); break;
-            case 7: s = QStringLiteral("Ａ型"); break;
-            case 8: s = QString::number(1940 + rng() % 70); break;
-            case 9: s = QStringLiteral("%1月%2日").arg(1 + rng() % 12).arg(1 + rng() % 28); break;
-            case 10: s = QStringLiteral("Ｂ"); break;
-            case 11: s = Pick(rng, company, 4); break;
-            case 12: s = QStringLiteral("営業部長"); break;
-            case 13: s = QStringLiteral("%1-%2").arg(100 + rng() % 900).arg(rng() % 10000, 4, 10, QLatin1Char('0')); break;
-            case 14: s = Pick(rng, city, 5) + QString::number(1 + rng() % 9) + QStringLiteral("丁目 "); break;
-            case 15: s = QStringLiteral("03-%1-%2").arg(1000 + rng() % 9000).arg(1000 + rng() % 9000); break;
-            case 16: s = QStringLiteral("user%1@example.jp").arg(rng() % 100000); break;
+            case 0:
+                break;
+            case 1:
+                s = QStringLiteral("A%1-%2").arg(rng() % 100).arg(rng() % 10000, 4, 10, QLatin1Char('0'));
+                break;
+            case 2:
+                s = QStringLiteral("20%1/%2/%3")
+                        .arg(10 + rng() % 15)
+                        .arg(1 + rng() % 12, 2, 10, QLatin1Char('0'))
+                        .arg(1 + rng() % 28, 2, 10, QLatin1Char('0'));
+                break;
+            case 3:
+                s = Pick(rng, family, 10) + QStringLiteral("　") + Pick(rng, given, 10);
+                break;
+            case 4:
+                s = QStringLiteral("様");
+                break;
+            case 5:
+                s = QStringLiteral("ｻﾄｳ ﾀﾛｳ");
+                break;
+            case 6:
+                s = (rng() % 2) ? QStringLiteral("男性") : QStringLiteral("女性");
+                break;
+            case 7:
+                s = QStringLiteral("Ａ型");
+                break;
+            case 8:
+                s = QString::number(1940 + rng() % 70);
+                break;
+            case 9:
+                s = QStringLiteral("%1月%2日").arg(1 + rng() % 12).arg(1 + rng() % 28);
+                break;
+            case 10:
+                s = QStringLiteral("Ｂ");
+                break;
+            case 11:
+                s = Pick(rng, company, 4);
+                break;
+            case 12:
+                s = QStringLiteral("営業部長");
+                break;
+            case 13:
+                s = QStringLiteral("%1-%2").arg(100 + rng() % 900).arg(rng() % 10000, 4, 10, QLatin1Char('0'));
+                break;
+            case 14:
+                s = Pick(rng, city, 5) + QString::number(1 + rng() % 9) + QStringLiteral("丁目 ");
+                break;
+            case 15:
+                s = QStringLiteral("03-%1-%2").arg(1000 + rng() % 9000).arg(1000 + rng() % 9000);
+                break;
+            case 16:
+                s = QStringLiteral("user%1@example.jp").arg(rng() % 100000);
+                break;
             }
             pools[size_t(c)].push_back(s);
         }

@@ -8,9 +8,9 @@
 class BitmapImgCL
 {
 public:
-    BitmapImgCL();                       // empty picture, new id
-    explicit BitmapImgCL(const void*);   // the same; the argument is ignored
-    BitmapImgCL(const BitmapImgCL& src); // copies the picture and keeps the source's id
+    BitmapImgCL();                                    // empty picture, new id
+    explicit BitmapImgCL(const void*);                // the same; the argument is ignored
+    BitmapImgCL(const BitmapImgCL& src);              // copies the picture and keeps the source's id
     BitmapImgCL& operator=(const BitmapImgCL& other); // copies the picture, keeps this id
     virtual ~BitmapImgCL();
 

@@ -33,7 +33,14 @@ class TInplaceEditEX;
 // the line; there is no limit on their number or length.
 std::vector<QStringView> SplitAtChar(QStringView buffer, QChar separator);
 
-enum StrPosX : std::int32_t { spLeft = 0, spCenter = 1, spRight = 2, spLeftWrap = 3, spRightWrap = 4, spCenterWrap = 5 };
+enum StrPosX : std::int32_t {
+    spLeft = 0,
+    spCenter = 1,
+    spRight = 2,
+    spLeftWrap = 3,
+    spRightWrap = 4,
+    spCenterWrap = 5
+};
 enum StrPosY : std::int32_t { spTop = 0, spMiddle = 1, spBottom = 2 };
 enum TWheelType : std::int32_t { whBorland = 0, whNormal = 1 };
 
@@ -279,8 +286,7 @@ private:
     const PaintFont& PaintFontFor(int FontNumber);
     int CompareRows(int x, int y);
     int CompareColumns(int x, int y);
-    template <class Compare, class Swap>
-    void SortRange(int AFrom, int ATo, Compare compare, Swap swap);
+    template <class Compare, class Swap> void SortRange(int AFrom, int ATo, Compare compare, Swap swap);
     void AttrIndexAdd(std::uint32_t index);
     void RebuildAttrIndex();
     static std::uint64_t AttrKey(int row, int col)

@@ -47,8 +47,8 @@ bool XnsGrid::CutCellsToClipboard(int ALeft, int ARight, int ATop, int ABottom)
 {
     const bool result = CopyCellsToClipboard(ALeft, ARight, ATop, ABottom);
     // Exactly the block that went to the clipboard is emptied.
-    ClearCells(TGridRect{std::min(ALeft, ARight), std::min(ATop, ABottom), std::max(ALeft, ARight),
-                         std::max(ATop, ABottom)});
+    ClearCells(
+        TGridRect{std::min(ALeft, ARight), std::min(ATop, ABottom), std::max(ALeft, ARight), std::max(ATop, ABottom)});
     return result;
 }
 

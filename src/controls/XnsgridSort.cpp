@@ -9,8 +9,7 @@
 namespace {
 // Sorts a (row or column numbers) so that "before(x, y)" entries come first. Stable; every element
 // is kept whatever before() answers.
-template <class Before>
-void MergeSort(std::vector<int>& a, std::vector<int>& tmp, size_t lo, size_t hi, Before& before)
+template <class Before> void MergeSort(std::vector<int>& a, std::vector<int>& tmp, size_t lo, size_t hi, Before& before)
 {
     const size_t n = hi - lo;
     if (n < 2)
@@ -65,8 +64,7 @@ int XnsGrid::CompareColumns(int x, int y)
     return iSort;
 }
 
-template <class Compare, class Swap>
-void XnsGrid::SortRange(int AFrom, int ATo, Compare compare, Swap swap)
+template <class Compare, class Swap> void XnsGrid::SortRange(int AFrom, int ATo, Compare compare, Swap swap)
 {
     const size_t n = size_t(ATo - AFrom) + 1;
     std::vector<int> order(n);
@@ -99,8 +97,7 @@ bool XnsGrid::SortRows(int AFrom, int ATo)
     if (AFrom < FixedRows() || AFrom >= ATo)
         return false;
     SortRange(
-        AFrom, ATo, [this](int x, int y) { return CompareRows(x, y); },
-        [this](int a, int b) { SwapRows(a, b); });
+        AFrom, ATo, [this](int x, int y) { return CompareRows(x, y); }, [this](int a, int b) { SwapRows(a, b); });
     Invalidate();
     return true;
 }
@@ -110,8 +107,7 @@ void XnsGrid::SortColumnRange(int AFrom, int ATo)
     if (AFrom < 0 || AFrom >= ATo)
         return;
     SortRange(
-        AFrom, ATo, [this](int x, int y) { return CompareColumns(x, y); },
-        [this](int a, int b) { SwapColumns(a, b); });
+        AFrom, ATo, [this](int x, int y) { return CompareColumns(x, y); }, [this](int a, int b) { SwapColumns(a, b); });
 }
 
 bool XnsGrid::SwapRows(int ARow1, int ARow2)
@@ -152,8 +148,10 @@ bool XnsGrid::SwapRows(int ARow1, int ARow2)
             for (int c : cols) {
                 auto i1 = attrByCell_.find(AttrKey(ARow1, c));
                 auto i2 = attrByCell_.find(AttrKey(ARow2, c));
-                std::vector<std::uint32_t> v1 = i1 != attrByCell_.end() ? std::move(i1->second) : std::vector<std::uint32_t>{};
-                std::vector<std::uint32_t> v2 = i2 != attrByCell_.end() ? std::move(i2->second) : std::vector<std::uint32_t>{};
+                std::vector<std::uint32_t> v1 =
+                    i1 != attrByCell_.end() ? std::move(i1->second) : std::vector<std::uint32_t>{};
+                std::vector<std::uint32_t> v2 =
+                    i2 != attrByCell_.end() ? std::move(i2->second) : std::vector<std::uint32_t>{};
                 attrByCell_.erase(AttrKey(ARow1, c));
                 attrByCell_.erase(AttrKey(ARow2, c));
                 if (!v1.empty())

@@ -8,8 +8,14 @@
 
 namespace {
 // Data row r of the test grid (top row 1) lies at y = 20 r .. 20 r + 19; column c at x = 60 c.
-int Y(int row) { return row * 20 + 10; }
-int X(int col) { return col * 60 + 30; }
+int Y(int row)
+{
+    return row * 20 + 10;
+}
+int X(int col)
+{
+    return col * 60 + 30;
+}
 
 class MouseTest : public ::testing::Test
 {
@@ -52,7 +58,7 @@ TEST_F(MouseTest, CtrlClickOnTheCurrentRowOrAHeaderChangesNothing)
     CtrlClick(3);
     EXPECT_FALSE(grid->HasTaggedRows());
     EXPECT_EQ(grid->Row(), 3);
-    CtrlClick(0); // header row
+    CtrlClick(0);    // header row
     CtrlClick(4, 0); // fixed column
     EXPECT_FALSE(grid->HasTaggedRows());
     EXPECT_EQ(grid->Row(), 3);
@@ -160,8 +166,8 @@ TEST_F(MouseTest, RealWheelEventsAccumulateAngleDeltas)
         QCoreApplication::sendEvent(grid->viewport(), &e);
     }
     EXPECT_EQ(grid->Row(), 2); // 160 units: one whole notch, 40 carried
-    QWheelEvent e(QPointF(X(2), Y(2)), grid->mapToGlobal(QPointF(X(2), Y(2))), QPoint(), QPoint(0, -80),
-                  Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QWheelEvent e(QPointF(X(2), Y(2)), grid->mapToGlobal(QPointF(X(2), Y(2))), QPoint(), QPoint(0, -80), Qt::NoButton,
+                  Qt::NoModifier, Qt::NoScrollPhase, false);
     QCoreApplication::sendEvent(grid->viewport(), &e);
     EXPECT_EQ(grid->Row(), 3);
 }

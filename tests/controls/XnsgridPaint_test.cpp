@@ -146,7 +146,7 @@ TEST_F(PaintTest, OnlyMinusOneMergesAndAMergedBlockPaintsAsOne)
     EXPECT_NE(grid->FindCellAttr(3, 2, false), nullptr); // the block's record
     EXPECT_EQ(PixelAt(img, 180, 70), clWhite);           // no outline inside the block
     EXPECT_EQ(PixelAt(img, 150, 80), clWhite);
-    EXPECT_EQ(PixelAt(img, 120, 90), 0xFF0000u);         // outline around it
+    EXPECT_EQ(PixelAt(img, 120, 90), 0xFF0000u); // outline around it
 
     // Clicking one cell of the block selects all of it once painted.
     grid->DoMouseDown(Qt::LeftButton, Qt::NoModifier, 200, 90);

@@ -38,7 +38,8 @@ void CompareColumn1(XnsGrid& grid)
 TEST(XnsGridSort, RefusedRangesChangeNothing)
 {
     XnsGrid grid;
-    Fill(grid, {QStringLiteral("c"), QStringLiteral("b"), QStringLiteral("a"), QStringLiteral("d"), QStringLiteral("e")});
+    Fill(grid,
+         {QStringLiteral("c"), QStringLiteral("b"), QStringLiteral("a"), QStringLiteral("d"), QStringLiteral("e")});
     int asked = 0;
     grid.OnSort = [&](XnsGrid*, int, int, int& iSort) {
         ++asked;
@@ -62,7 +63,8 @@ TEST(XnsGridSort, WithoutAnAnswerRowsKeepTheirOrderAndNothingSwaps)
         grid.OnSwapRow = [&](XnsGrid*, int, int) { ++swaps; };
         EXPECT_TRUE(grid.SortRows(1, 3));
         EXPECT_EQ(swaps, 0);
-        EXPECT_EQ(Column(grid, 1), (std::vector<QString>{QStringLiteral("c"), QStringLiteral("b"), QStringLiteral("a")}));
+        EXPECT_EQ(Column(grid, 1),
+                  (std::vector<QString>{QStringLiteral("c"), QStringLiteral("b"), QStringLiteral("a")}));
     }
 }
 
@@ -263,5 +265,6 @@ TEST(XnsGridRows, AutoFitTakesTheWidestTextPlusSix)
     grid->SetCellText(3, 2, QStringLiteral("a much longer text"));
     grid->SetCellText(40, 2, QStringLiteral("beyond the row count, not measured at all"));
     EXPECT_TRUE(grid->AutoFitColWidth(2));
-    EXPECT_EQ(grid->ColWidths(2), QFontMetrics(grid->font()).horizontalAdvance(QStringLiteral("a much longer text")) + 6);
+    EXPECT_EQ(grid->ColWidths(2),
+              QFontMetrics(grid->font()).horizontalAdvance(QStringLiteral("a much longer text")) + 6);
 }

@@ -2,8 +2,8 @@
 // veto, scrolling, keyboard navigation, the editor switch and the virtual-key numbers.
 #include "platform/grid/GridBase.h"
 
-#include <QCoreApplication>
 #include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
@@ -108,9 +108,9 @@ TEST_F(GridBaseTest, KeysMoveAndScrollTheCurrentCell)
         Qt::KeyboardModifiers mods;
         int col, row, top;
     } steps[] = {
-        {vk::Up, Qt::NoModifier, 1, 1, 1},           // held at the first data row
+        {vk::Up, Qt::NoModifier, 1, 1, 1}, // held at the first data row
         {vk::Down, Qt::NoModifier, 1, 2, 1},
-        {vk::Next, Qt::NoModifier, 1, 6, 5},         // a page is the four rows in view
+        {vk::Next, Qt::NoModifier, 1, 6, 5}, // a page is the four rows in view
         {vk::End, Qt::ControlModifier, 4, 49, 46},
         {vk::Down, Qt::NoModifier, 4, 49, 46},
         {vk::Home, Qt::NoModifier, 1, 49, 46},

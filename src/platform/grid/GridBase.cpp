@@ -646,8 +646,7 @@ void GridBase::SetObjects(int col, int row, void* object)
 }
 
 namespace {
-template <class Map>
-void SwapEntries(Map& map, std::uint64_t a, std::uint64_t b)
+template <class Map> void SwapEntries(Map& map, std::uint64_t a, std::uint64_t b)
 {
     if (map.empty())
         return;
@@ -963,8 +962,12 @@ void GridBase::KeyDown(int& Key, Qt::KeyboardModifiers Shift)
     int col = current_.x;
     int row = current_.y;
     switch (Key) {
-    case vk::Up: --row; break;
-    case vk::Down: ++row; break;
+    case vk::Up:
+        --row;
+        break;
+    case vk::Down:
+        ++row;
+        break;
     case vk::Left:
         if (options_ & goRowSelect) {
             SetLeftCol(leftCol_ - 1);
@@ -998,7 +1001,8 @@ void GridBase::KeyDown(int& Key, Qt::KeyboardModifiers Shift)
             row = rowCount_ - 1;
         col = colCount_ - 1;
         break;
-    default: return;
+    default:
+        return;
     }
     col = std::clamp(col, std::min(fixedCols_, colCount_ - 1), colCount_ - 1);
     row = std::clamp(row, std::min(fixedRows_, rowCount_ - 1), rowCount_ - 1);

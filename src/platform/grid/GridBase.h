@@ -183,10 +183,8 @@ public:
     std::function<void(GridBase* Sender, int ACol, int ARow, const QString& Value)> OnSetEditText;
     std::function<void(GridBase* Sender, Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y)>
         OnMouseDown;
-    std::function<void(GridBase* Sender, Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y)>
-        OnMouseUp;
-    std::function<void(GridBase* Sender, Qt::KeyboardModifiers Shift, int WheelDelta, QPoint MousePos,
-                       bool& Handled)>
+    std::function<void(GridBase* Sender, Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y)> OnMouseUp;
+    std::function<void(GridBase* Sender, Qt::KeyboardModifiers Shift, int WheelDelta, QPoint MousePos, bool& Handled)>
         OnMouseWheel;
     // MousePos is (-1, -1) when the menu was asked for from the keyboard. Setting Handled suppresses
     // the menu; otherwise the owner opens it from here.
