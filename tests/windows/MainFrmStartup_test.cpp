@@ -12,8 +12,12 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QAction>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <gtest/gtest.h>
+
+#include <string>
 
 namespace {
 
@@ -82,6 +86,33 @@ TEST_F(MainStartupTest, DefaultsWithoutSettings)
     EXPECT_EQ(ReadSetting(QStringLiteral("FONTSIZE"), QString()), QStringLiteral("9"));
     // An empty register hides the grid behind its warning.
     EXPECT_TRUE(form.CustomerGrid->isHidden());
+}
+
+TEST_F(MainStartupTest, ClosedByTheButtonTheMenuItemOrMinimised)
+{
+    struct Case {
+        const char* how;
+        bool minimise;
+    };
+    for (const Case c : {Case{"button", false}, Case{"menu", false}, Case{"button", true}}) {
+        QFile::remove(SettingsFilePath());
+        TMainForm form;
+        form.show();
+        form.setGeometry(10, 20, 600, 300);
+        if (c.minimise)
+            form.showMinimized();
+        if (std::string(c.how) == "button")
+            form.EndSysBtn->click();
+        else
+            form.EndMenu->trigger();
+        EXPECT_FALSE(form.isVisible()) << c.how;
+        // A minimised window is closed with its normal bounds and the state 0.
+        EXPECT_EQ(ReadSetting(QStringLiteral("WIN_STATE"), QString()), QStringLiteral("0")) << c.how;
+        EXPECT_EQ(ReadSetting(QStringLiteral("WIN_WIDTH"), QString()), QStringLiteral("600")) << c.how;
+        EXPECT_EQ(ReadSetting(QStringLiteral("WIN_TOP"), QString()), QStringLiteral("20")) << c.how;
+        EXPECT_TRUE(QFile::exists(GetCustomerFilePath(true))) << c.how;
+    }
+    EXPECT_TRUE(presenter.boxes.empty());
 }
 
 TEST_F(MainStartupTest, AFailedSaveAtCloseNamesTheFile)
