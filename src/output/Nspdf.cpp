@@ -117,6 +117,9 @@ void nsPDFDocument::BreakLine(HPDF_Font font, const std::string& line, double si
         if (pos < line.size() && line[pos] != ' ' && lastBlankEnd != std::string::npos && lastBlankEnd > start)
             end = lastBlankEnd;
         out.push_back(line.substr(start, end - start));
+        // Blanks at a break end the line; the next line does not start with them.
+        while (end < line.size() && line[end] == ' ')
+            ++end;
         start = end;
     }
 }
@@ -373,9 +376,15 @@ bool nsPDFDocument::DrawTextBox(const nsPdfRect& r, const std::string& fontName,
         left = static_cast<float>(left + margin);
         right = static_cast<float>(right - margin);
     }
+    // A label's box holds one line (vcenter shrinks it to the font size): breaking its caption could only
+    // push characters below the box, so the caption stays whole and is clipped at the box's sides, as
+    // the label prints on paper. A taller box breaks its lines to its width.
     std::vector<std::string> lines;
-    for (const std::string& p : paragraphs)
-        BreakLine(Font, p, fs, right - left, lines);
+    if (vcenter == 1)
+        lines = paragraphs;
+    else
+        for (const std::string& p : paragraphs)
+            BreakLine(Font, p, fs, right - left, lines);
 
     // Lines are one font size apart from the top of the box; a line is drawn while any of it is inside
     // the box. Only a box whose text reaches beyond it is clipped (most boxes fit, and a clip costs a
@@ -392,11 +401,15 @@ bool nsPDFDocument::DrawTextBox(const nsPdfRect& r, const std::string& fontName,
     constexpr double kSlack = 0.01;
     for (size_t i = 0; i < lines.size(); ++i) {
         const double lineTop = top - static_cast<double>(i) * fs;
-        if (i > 0 && lineTop <= bottom)
+        if (i > 0 && lineTop <= bottom + kSlack)
             break;
-        if (lines[i].empty())
+        // Trailing blanks take no part in the alignment.
+        std::string& line = lines[i];
+        while (!line.empty() && line.back() == ' ')
+            line.pop_back();
+        if (line.empty())
             continue;
-        const double w = TextWidth(Font, lines[i], fs);
+        const double w = TextWidth(Font, line, fs);
         double x = left;
         if (alignment == 1)
             x = right - w;
@@ -416,8 +429,32 @@ bool nsPDFDocument::DrawTextBox(const nsPdfRect& r, const std::string& fontName,
     HPDF_Page_BeginText(Page);
     HPDF_Page_SetFontAndSize(Page, Font, fs);
     HPDF_Page_SetTextLeading(Page, fs);
-    for (const Placed& p : placed)
-        HPDF_Page_TextOut(Page, static_cast<float>(p.x), static_cast<float>(p.baseline), lines[p.line].c_str());
+    // A blank is an advance, not a glyph: viewers that substitute a font for the library's Japanese fonts
+    // show the half-width blank as a missing-glyph box (poppler takes it for U+00A0, which the IPA fonts
+    // lack). Each run between blanks is shown at its place on the line.
+    for (const Placed& p : placed) {
+        const std::string& line = lines[p.line];
+        long units = 0;
+        size_t runStart = std::string::npos;
+        long runUnits = 0;
+        for (size_t pos = 0; pos <= line.size();) {
+            const bool blank = pos == line.size() || line[pos] == ' ';
+            if (blank && runStart != std::string::npos) {
+                const std::string run = line.substr(runStart, pos - runStart);
+                HPDF_Page_TextOut(Page, static_cast<float>(p.x + runUnits * static_cast<double>(fs) / 1000.0),
+                                  static_cast<float>(p.baseline), run.c_str());
+                runStart = std::string::npos;
+            } else if (!blank && runStart == std::string::npos) {
+                runStart = pos;
+                runUnits = units;
+            }
+            if (pos == line.size())
+                break;
+            const size_t n = CharLength(line, pos);
+            units += CharWidth(Font, line.data() + pos, n);
+            pos += n;
+        }
+    }
     const bool ok = ItemSucceeded();
     HPDF_Page_EndText(Page);
     if (clip)

@@ -186,6 +186,74 @@ TEST_F(NspdfTest, JapaneseTextWiderThanItsBoxBreaksAtCharacters)
     EXPECT_LT(words[0].YMin, words[1].YMin);
 }
 
+// A label's box holds one line (it is centred down to the font size): a caption wider than the box is
+// not broken into lines that would fall below it, it is kept whole and clipped at the box's sides, as
+// the label prints on paper. The customer list's 30-pixel column heading 血液型 is the case.
+TEST_F(NspdfTest, OneLineLabelWiderThanItsBoxKeepsEveryCharacter)
+{
+    nsPDFDocument pdf;
+    NewLandscapePage(pdf);
+    ASSERT_TRUE(pdf.DrawTextBox({300, 82, 330, 95}, Sjis("MS-Gothic"), -12, 2, 1, Sjis("血液型"), 0));
+    ASSERT_TRUE(pdf.DrawTextBox({400, 82, 430, 95}, Sjis("MS-Gothic"), -12, 0, 1, Sjis("重要度"), 0));
+    ASSERT_TRUE(pdf.SaveToFile(Out("label.pdf")));
+    const std::vector<PdfWord> words = PdfWords(Out("label.pdf"));
+    ASSERT_EQ(words.size(), 2u);
+    const double s = 841.89 / 1123;
+    EXPECT_EQ(words[0].Text, QStringLiteral(u"血液型"));
+    EXPECT_NEAR((words[0].XMin + words[0].XMax) / 2, 315 * s, 0.5); // centred, overflowing both sides
+    EXPECT_EQ(words[1].Text, QStringLiteral(u"重要度"));
+    EXPECT_NEAR(words[1].XMin, 400 * s, 0.5);
+    // Nothing is painted outside the box.
+    const QImage page = PdfRenderPage(Out("label.pdf"), 1);
+    for (int y = int(80 * s); y < int(97 * s); ++y) {
+        for (int x : {int(300 * s) - 3, int(300 * s) - 1, int(330 * s) + 2, int(430 * s) + 2, int(430 * s) + 4})
+            EXPECT_GT(qGray(page.pixel(x, y)), 200) << x << "," << y;
+    }
+}
+
+// Blanks advance the text without a glyph: a viewer that substitutes a font for the library's
+// Japanese fonts draws the half-width blank as a missing-glyph box (poppler maps it to U+00A0, which
+// the IPA fonts lack). At a break, the blank is swallowed: the next line does not start with it and
+// the line before it is aligned without it.
+TEST_F(NspdfTest, BlanksLeaveNoInkAndDisappearAtBreaks)
+{
+    nsPDFDocument pdf;
+    ASSERT_TRUE(pdf.NewDocument());
+    pdf.SetDesignSize(595.28, 841.89); // one design unit per point
+    ASSERT_TRUE(pdf.AddPage(nsPdfPage::A4, 0, 0, 0));
+    // MS-Gothic half-width characters are half the font size wide: 20 points at size 40.
+    ASSERT_TRUE(pdf.DrawTextBox({100, 100, 500, 160}, "MS-Gothic", -40, 0, 0, "I I  I", 0));
+    // Four 10-point characters fill the 41-point box; the blank after them ends the line.
+    ASSERT_TRUE(pdf.DrawTextBox({100, 200, 141, 260}, "MS-Gothic", -20, 0, 0, "AAAA BBBB", 0));
+    ASSERT_TRUE(pdf.DrawTextBox({300, 200, 341, 260}, "MS-Gothic", -20, 1, 0, "CCC DDDD", 0));
+    ASSERT_TRUE(pdf.SaveToFile(Out("blanks.pdf")));
+
+    const QImage page = PdfRenderPage(Out("blanks.pdf"), 1);
+    auto inkIn = [&](int x0, int x1, int y0, int y1) {
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x)
+                if (qGray(page.pixel(x, y)) < 160)
+                    return true;
+        return false;
+    };
+    EXPECT_TRUE(inkIn(102, 118, 100, 140));  // I
+    EXPECT_FALSE(inkIn(122, 138, 100, 140)); // blank
+    EXPECT_TRUE(inkIn(142, 158, 100, 140));  // I
+    EXPECT_FALSE(inkIn(162, 198, 100, 140)); // two blanks
+    EXPECT_TRUE(inkIn(202, 218, 100, 140));  // I
+
+    std::map<QString, PdfWord> w;
+    for (const PdfWord& word : PdfWords(Out("blanks.pdf")))
+        w[word.Text] = word;
+    EXPECT_EQ(w.count(QStringLiteral("I")), 1u);
+    EXPECT_NEAR(w[QStringLiteral("AAAA")].XMin, 100, 0.5);
+    EXPECT_NEAR(w[QStringLiteral("BBBB")].XMin, 100, 0.5); // not one blank in
+    EXPECT_NEAR(w[QStringLiteral("CCC")].XMax, 341, 0.5);  // right edge without the blank
+    EXPECT_NEAR(w[QStringLiteral("DDDD")].XMax, 341, 0.5);
+    EXPECT_NEAR(w[QStringLiteral("BBBB")].YMin - w[QStringLiteral("AAAA")].YMin, 20, 0.5); // the next line
+    EXPECT_NEAR(w[QStringLiteral("DDDD")].YMin - w[QStringLiteral("CCC")].YMin, 20, 0.5);
+}
+
 TEST_F(NspdfTest, FourMemoLinesAllPresentAfterALargeTitle)
 {
     nsPDFDocument pdf;
