@@ -8,6 +8,7 @@
 #include <QPrinter>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <map>
 
 namespace {
 
@@ -318,6 +319,13 @@ TEST(QuickRepTest, PrintedPagesHoldTheTextAndThePreviewPreparesFirst)
     narrow->Width = 30;
     narrow->Height = 20;
     narrow->Lines = QStringList{QStringLiteral(u"血液型")};
+    // A break that falls on a blank swallows it: the next line starts at the memo's left edge.
+    auto* blanks = new TQRMemo(list.detail);
+    blanks->Left = 300;
+    blanks->Top = 2;
+    blanks->Width = 25; // four half-width characters of 6 pixels
+    blanks->Height = 50;
+    blanks->Lines = QStringList{QStringLiteral("AAAA BBBB")};
     auto* picture = new TQRImage(list.detail);
     picture->Left = 200;
     picture->Width = 53;
@@ -348,6 +356,15 @@ TEST(QuickRepTest, PrintedPagesHoldTheTextAndThePreviewPreparesFirst)
     }
     EXPECT_TRUE(text.contains(QStringLiteral(u"血液"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral(u"型")));
+    std::map<QString, double> firstTop;
+    for (const PdfWord& w : PdfWords(dir.filePath(QStringLiteral("printed.pdf")))) {
+        if (w.Page == 1 && (w.Text == QStringLiteral("AAAA") || w.Text == QStringLiteral("BBBB"))) {
+            EXPECT_NEAR(w.XMin, 348 * 0.75, 1.0) << w.Text.toStdString();
+            firstTop.emplace(w.Text, w.YMin);
+        }
+    }
+    ASSERT_EQ(firstTop.size(), 2u);
+    EXPECT_LT(firstTop[QStringLiteral("BBBB")] - firstTop[QStringLiteral("AAAA")], 12 * 0.75 * 1.5); // next line
     // Where row 0 prints: 48 + 1 pixels from the left, 100 from the top, in points.
     for (const PdfWord& w : PdfWords(dir.filePath(QStringLiteral("printed.pdf")))) {
         if (w.Text == QStringLiteral("row") && w.Page == 1 && w.YMin < 80) {

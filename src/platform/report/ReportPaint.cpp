@@ -57,6 +57,9 @@ QStringList BreakAtCharacters(const QString& line, const QFontMetrics& metrics, 
         if (pos < line.size() && line.at(pos) != QLatin1Char(' ') && lastBlankEnd > start)
             end = lastBlankEnd;
         pieces.append(line.mid(start, end - start));
+        // Blanks at a break end the line; the next line does not start with them.
+        while (end < line.size() && line.at(end) == QLatin1Char(' '))
+            ++end;
         start = end;
     }
     return pieces;
