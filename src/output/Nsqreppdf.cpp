@@ -242,6 +242,9 @@ bool nsQRepPDF::WritePdf(const QString& fileName, QString* error)
             }
         }
     }
+    // A PDF without pages is a file that viewers refuse; a report that printed nothing is one blank page.
+    if (Pages.empty())
+        pdf.AddPage(code, landscape, PaperWidth, PaperHeight);
     return pdf.SaveToFile(fileName, error);
 }
 

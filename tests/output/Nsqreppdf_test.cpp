@@ -227,6 +227,15 @@ TEST_F(NsqreppdfTest, WrittenPdfShowsEveryItemWhereItWasRecorded)
     EXPECT_LT(qRed(middle), 80);
 }
 
+TEST_F(NsqreppdfTest, NothingRecordedStillGivesAReadablePdf)
+{
+    ASSERT_TRUE(pdf_.WritePdf(Out("empty.pdf")));
+    const std::vector<QSizeF> sizes = PdfPageSizes(Out("empty.pdf")); // pdfinfo refuses a PDF of no pages
+    ASSERT_EQ(sizes.size(), 1u);
+    EXPECT_NEAR(sizes[0].width(), 841.89, 0.01);
+    EXPECT_NEAR(sizes[0].height(), 595.28, 0.01);
+}
+
 TEST_F(NsqreppdfTest, FailedWriteReturnsFalse)
 {
     TQRLabel label(header_);
