@@ -252,8 +252,10 @@ private:
 void XnsSrchItemEdit::SetCharCase(TEditCharCase value)
 {
     CharCase_ = value;
-    const QValidator* old = validator();
-    setValidator(value == ecNormal ? nullptr : new CharCaseValidator(this, value == ecUpperCase));
+    // Only our own case validator is replaced; a validator the owner set is left to the owner.
+    const auto* old = dynamic_cast<const CharCaseValidator*>(validator());
+    if (old || value != ecNormal)
+        setValidator(value == ecNormal ? nullptr : new CharCaseValidator(this, value == ecUpperCase));
     delete old;
     if (value != ecNormal)
         setText(value == ecUpperCase ? text().toUpper() : text().toLower());
