@@ -12,6 +12,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <numeric>
 #include <cstdlib>
 
 namespace {
@@ -119,29 +120,6 @@ quint64 TextPrefix(QStringView text)
     return prefix;
 }
 
-// Rows are written in display order, which visits the records and their texts in no order the
-// memory knows; asking for them a few rows ahead lets the loads overlap instead of waiting one by one.
-void PrefetchRecord(const typCustomerData* c)
-{
-    if (!c)
-        return;
-    const char* p = reinterpret_cast<const char*>(c);
-    for (size_t offset = 0; offset < sizeof(typCustomerData); offset += 64)
-        __builtin_prefetch(p + offset);
-}
-
-void PrefetchTexts(const typCustomerData* c)
-{
-    if (!c)
-        return;
-    for (const QString* text : {&c->Number, &c->RegDate, &c->Name, &c->Honorific, &c->Reading, &c->Birthday,
-                                &c->Company, &c->Post, &c->ZipCode, &c->Address, &c->Address2, &c->Phone,
-                                &c->EMail})
-        // The text's header (its reference count, which the copy into the grid changes) lies just
-        // before its characters.
-        __builtin_prefetch(reinterpret_cast<const char*>(text->constData()) - 16, 1);
-}
-
 } // namespace
 
 void TMainForm::RefreshGrid()
@@ -222,18 +200,25 @@ void TMainForm::RefreshGrid()
         }
         return false;
     };
-    // The usual order (by number, as the register is kept) needs no sort at all.
-    if (!std::is_sorted(taken.begin(), taken.end(), less))
-        std::stable_sort(taken.begin(), taken.end(), less);
+    // The display position of every taken customer. The usual order (by number, as the register is
+    // kept) needs no sort at all.
+    std::vector<quint32> order(taken.size());
+    std::iota(order.begin(), order.end(), 0u);
+    auto lessAt = [&](quint32 a, quint32 b) { return less(taken[a], taken[b]); };
+    if (!std::is_sorted(order.begin(), order.end(), lessAt))
+        std::stable_sort(order.begin(), order.end(), lessAt);
+    std::vector<quint32> position(taken.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        position[order[i]] = static_cast<quint32>(i);
 
     CustomerGrid->show();
     const int fixedRows = CustomerGrid->FixedRows();
     CustomerGrid->SetRowCount(fixedRows + static_cast<int>(taken.size()));
-    for (size_t i = 0; i < taken.size(); ++i) {
-        PrefetchRecord(i + 16 < taken.size() ? taken[i + 16].customer : nullptr);
-        PrefetchTexts(i + 8 < taken.size() ? taken[i + 8].customer : nullptr);
-        FillRowTexts(fixedRows + static_cast<int>(i), *taken[i].customer);
-    }
+    // The rows are written customer by customer in number order, each into its display row: the
+    // records and their texts are then read in the order they lie in memory, and a refill in the
+    // same order as the last one finds each row holding the same texts already.
+    for (size_t k = 0; k < taken.size(); ++k)
+        FillRowTexts(fixedRows + static_cast<int>(position[k]), *taken[k].customer);
     CustomerGrid->Invalidate();
 }
 
