@@ -56,6 +56,21 @@ bool isSummary(const FileColumn& column)
 const QString kLineBreak = QStringLiteral("\r\n");
 const QString kEscapedLineBreak = QStringLiteral("\\r\\n");
 
+// A text as it goes into the file, where an LF would end the customer's line and turn the rest of the
+// record into a row of its own (with a number made of whatever text followed). The summary's line
+// breaks, CR LF or a bare LF, become the escape that loading turns back into CR LF; in a one-line
+// field (pasted text) each line break becomes a blank. A lone CR is data and stays.
+QString fileText(const QString& text, bool summary)
+{
+    if (summary) {
+        const QString escaped = ReplaceAll(text, kLineBreak, kEscapedLineBreak);
+        return escaped.contains(QChar(u'\n')) ? ReplaceAll(escaped, QStringLiteral("\n"), kEscapedLineBreak) : escaped;
+    }
+    if (!text.contains(QChar(u'\n')))
+        return text;
+    return ReplaceAll(ReplaceAll(text, kLineBreak, QStringLiteral(" ")), QStringLiteral("\n"), QStringLiteral(" "));
+}
+
 } // namespace
 
 QString GetCustomerFilePath(bool inverted)
@@ -197,16 +212,15 @@ bool CustomerListCL::SaveCustomers()
         for (const auto& entry : Records) {
             const typCustomerData& record = entry.second;
             ++row;
-            const QString summary = ReplaceAll(record.Summary, kLineBreak, kEscapedLineBreak);
-            const auto textOf = [&](const FileColumn& column) -> const QString& {
-                return isSummary(column) ? summary : record.*column.Text;
+            const auto textOf = [&](const FileColumn& column) {
+                return fileText(record.*column.Text, isSummary(column));
             };
             // One call of the codec per record: the texts joined by NUL, unless a text holds one.
             joined.clear();
             bool joinable = true;
             for (const FileColumn& column : kFileColumns)
                 if (column.Text) {
-                    const QString& text = textOf(column);
+                    const QString text = textOf(column);
                     joinable = joinable && !text.contains(QChar(u'\0'));
                     joined += text;
                     joined += QChar(u'\0');

@@ -2,7 +2,8 @@
 // The customer file pair in the program's folder: DATA/customer.csv, the register in the string
 // table's CSV dialect, and DATA/customer.dat, the same bytes complemented (each byte b as 255 - b).
 // CustomerListCL::LoadCustomers and CustomerListCL::SaveCustomers (CustomerFile.cpp) move the
-// register through them.
+// register through them. A line holds one customer: the summary's line breaks are written as the four
+// characters "\r\n" (read back as CR LF), and a line break in any other field as a blank.
 
 #include <QString>
 

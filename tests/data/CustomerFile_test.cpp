@@ -251,6 +251,35 @@ TEST_F(CustomerFileTest, LoneCrsInTextsAreWrittenAsTheyAreAndComeBack)
     expectSameRecord(*loaded.FindCustomer(r.Number), r);
 }
 
+// The file cannot carry a line break inside a field: one written there would end the customer's line
+// and make the rest of the record a customer of its own. The summary's breaks, CR LF or a bare LF, go
+// out as the escape and come back as CR LF; in a one-line field (pasted text) a break becomes a blank.
+TEST_F(CustomerFileTest, LineBreaksNeverSplitACustomersLine)
+{
+    CustomerListCL list;
+    typCustomerData r;
+    r.Number = u("00-0001");
+    r.Name = u("山田\r\n太郎");
+    r.Address = u("a\nb");
+    r.Summary = u("一\n二\r\n三");
+    r.Sex = 1;
+    list.PutCustomer(r);
+    ASSERT_TRUE(list.SaveCustomers());
+    const std::string line = "00-0001," + cp("山田 太郎") + std::string(5, ',') + "a b" + std::string(6, ',') +
+                             cp("一\\r\\n二\\r\\n三") + ",1" + std::string(9, ',') + "\r\n";
+    EXPECT_EQ(bytes(datPath()), inverted(cp(kHeader) + line));
+
+    CustomerListCL loaded;
+    loaded.LoadCustomers();
+    ASSERT_EQ(loaded.GetCount(), 1);
+    const auto* back = loaded.FindCustomer(r.Number);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->Name, u("山田 太郎"));
+    EXPECT_EQ(back->Address, u("a b"));
+    EXPECT_EQ(back->Summary, u("一\r\n二\r\n三"));
+    EXPECT_EQ(back->Sex, 1);
+}
+
 // Hand-edited customer files: each loads without a crash, by column name.
 TEST_F(CustomerFileTest, HandEditedFilesLoadByColumnName)
 {
