@@ -29,7 +29,7 @@ public:
         out.append(n, c);
     }
 
-    // Writes body with the spec's width; zero padding goes after any sign or 0x prefix.
+    // Writes body with the conversion's width; zero padding goes after any sign or 0x prefix.
     void field(const Spec& s, std::string_view prefix, const String& body, bool zeroPadAllowed)
     {
         const size_t len = prefix.size() + body.size();
