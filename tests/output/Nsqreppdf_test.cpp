@@ -247,6 +247,8 @@ TEST_F(NsqreppdfTest, FailedWriteReturnsFalse)
     AtomicFile::SetFailAfterBytesForTests(10);
     EXPECT_FALSE(pdf_.WritePdf(Out("list.pdf")));
     EXPECT_FALSE(QFile::exists(Out("list.pdf")));
+    // Nor is a half-written temporary file left beside it.
+    EXPECT_TRUE(QDir(out_.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
 }
 
 TEST_F(NsqreppdfTest, ResetDropsPagesAndSettings)
