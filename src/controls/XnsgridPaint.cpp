@@ -290,7 +290,9 @@ void XnsGrid::WrapLine(QStringList& Lines, const QString& Text, int Width, const
     Lines.clear();
     const qsizetype n = Text.size();
     qsizetype start = 0; // positions count from 0 here
-    qsizetype last = 0;  // one past the last unit that fitted
+    // One past the last unit that fitted. The first character counts as fitted even when it is
+    // wider than the cell, so it keeps a line of its own instead of leaving an empty line.
+    qsizetype last = (n > 1 && Text.at(0).isHighSurrogate() && Text.at(1).isLowSurrogate()) ? 2 : 1;
     for (qsizetype i = 0; i < n; ++i) {
         // A surrogate pair is one character: never break between its halves.
         if (Text.at(i).isHighSurrogate() && i + 1 < n && Text.at(i + 1).isLowSurrogate())

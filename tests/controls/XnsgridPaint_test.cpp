@@ -249,6 +249,11 @@ TEST(XnsGridWrap, WrapLineBreaksByUnitsThatFitStrictly)
     EXPECT_EQ(lines, (QStringList{QStringLiteral("abc"), QStringLiteral("def"), QStringLiteral("g")}));
     grid.WrapLine(lines, QStringLiteral("abc"), three, fm); // exactly as wide does not fit
     EXPECT_EQ(lines, (QStringList{QStringLiteral("ab"), QStringLiteral("c")}));
+    // Narrower than any unit: the first unit still gets the first line, the rest the last one.
+    grid.WrapLine(lines, QStringLiteral("ab"), 1, fm);
+    EXPECT_EQ(lines, (QStringList{QStringLiteral("a"), QString(), QStringLiteral("b")}));
+    grid.WrapLine(lines, QStringLiteral("a"), 1, fm);
+    EXPECT_EQ(lines, (QStringList{QStringLiteral("a"), QString()}));
     grid.WrapLine(lines, QString(), 100, fm);
     EXPECT_TRUE(lines.isEmpty());
     // Characters outside the basic plane stay whole.
