@@ -283,6 +283,8 @@ private:
     void PaintBackground(typCellAttrData& Record, const TGridRect& Block, const QRect& R, TGridDrawState AState);
     void PaintBorder(const TGridRect& Block, const QRect& R);
     void WidenSelection(const TGridRect& Block);
+    // Rows or columns moved: the remembered looks of merged blocks name other cells now.
+    void ForgetBlockLooks();
     const PaintFont& PaintFontFor(int FontNumber);
     int CompareRows(int x, int y);
     int CompareColumns(int x, int y);
@@ -309,8 +311,8 @@ private:
     QStringList WrapLines;
     std::array<std::unique_ptr<TGridFont>, 4> customFonts_;
     std::array<std::optional<PaintFont>, 5> paintFonts_;
-    // The resolved look of each merged block's top-left cell in the paint under way, and whether a
-    // highlight colour was put on it.
+    // The resolved look of each merged block's top-left cell when it was last drawn, and whether a
+    // highlight colour was put on it then.
     std::unordered_map<std::uint64_t, std::pair<typCellAttrData, bool>> blockLooks_;
     bool canEdit_ = false;
     TColor activeCellColor_ = clBlue;

@@ -25,8 +25,15 @@ bool Inside(const TGridRect& r, int col, int row)
 
 void XnsGrid::PaintStarting()
 {
+    // The look of merged blocks stays: a paint that does not reach a block's top-left cell (a small
+    // area exposed again) still draws the block as its top-left cell was last answered.
     paintFonts_.fill(std::nullopt);
-    blockLooks_.clear();
+}
+
+void XnsGrid::ForgetBlockLooks()
+{
+    if (!blockLooks_.empty())
+        blockLooks_.clear();
 }
 
 const XnsGrid::PaintFont& XnsGrid::PaintFontFor(int FontNumber)

@@ -114,6 +114,7 @@ bool XnsGrid::SwapRows(int ARow1, int ARow2)
 {
     if (ARow1 < 0 || ARow2 < 0)
         return false;
+    ForgetBlockLooks();
     EnsureRow(ARow1);
     EnsureRow(ARow2);
     std::swap(Rows[size_t(ARow1)], Rows[size_t(ARow2)]);
@@ -174,6 +175,7 @@ bool XnsGrid::SwapColumns(int ACol1, int ACol2)
 {
     if (ACol1 < 0 || ACol2 < 0)
         return false;
+    ForgetBlockLooks();
     EnsureColumn(ACol1);
     EnsureColumn(ACol2);
     std::swap(ColumnMap[size_t(ACol1)], ColumnMap[size_t(ACol2)]);
@@ -202,6 +204,7 @@ bool XnsGrid::CopyRow(int ASrcRow, int ADstRow)
 {
     if (ASrcRow < 0 || ADstRow < 0)
         return false;
+    ForgetBlockLooks();
     EnsureRow(ASrcRow);
     EnsureRow(ADstRow);
     if (ASrcRow == ADstRow)
@@ -224,6 +227,7 @@ bool XnsGrid::InsertRows(int AAt, int ACount)
 {
     if (AAt < 0 || size_t(AAt) >= Rows.size() || ACount < 0)
         return false;
+    ForgetBlockLooks();
     Rows.insert(Rows.begin() + AAt, size_t(ACount), std::vector<QString>{});
     bool changed = false;
     for (typCellAttrData& a : CellAttrs) {

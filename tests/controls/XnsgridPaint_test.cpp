@@ -156,6 +156,29 @@ TEST_F(PaintTest, OnlyMinusOneMergesAndAMergedBlockPaintsAsOne)
     EXPECT_EQ(grid->Selection(), (TGridRect{2, 3, 3, 4}));
 }
 
+TEST_F(PaintTest, APartlyRepaintedMergedBlockKeepsTheLookItsTopLeftCellWasGiven)
+{
+    grid->OnCellAttr = [&](XnsGrid*, int r, int c, TColor& back, int&, StrPosX&, StrPosY&, VARIANT_BOOL& merge, int& l,
+                           int& rt, int& t, int& b, VARIANT_BOOL&, int&) {
+        if (c >= 2 && c <= 3 && r >= 3 && r <= 4) {
+            merge = VARIANT_TRUE;
+            l = 2;
+            rt = 3;
+            t = 3;
+            b = 4;
+            if (r == 3 && c == 2)
+                back = 0x00FFFF;
+        }
+    };
+    EXPECT_EQ(PixelAt(RenderGrid(*grid), 200, 90), 0x00FFFFu);
+    // Only the block's lower-right cell is repainted (a pop-up closed over it): the top-left cell
+    // is not drawn in that paint, yet the block keeps its colour.
+    QImage part(grid->viewport()->size(), QImage::Format_RGB32);
+    part.fill(Qt::black);
+    grid->viewport()->render(&part, QPoint(180, 80), QRegion(QRect(180, 80, 60, 20)));
+    EXPECT_EQ(PixelAt(part, 200, 90), 0x00FFFFu);
+}
+
 TEST_F(PaintTest, ImagesAreDrawnAndCanBeFreedAfterTheirFirstCell)
 {
     QImage red(10, 10, QImage::Format_RGB32);
