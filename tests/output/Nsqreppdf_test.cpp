@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 
@@ -79,6 +80,39 @@ TEST_F(NsqreppdfTest, FontNamesStylesAndSizes)
     pdf_.SetZoom(94);
     ASSERT_TRUE(pdf_.AddPrintable(0, &label, header_, 0, 0, 0));
     EXPECT_DOUBLE_EQ(pdf_.GetPages()[0].back().FontSize, -11.28);
+}
+
+// Every name the font map and the style suffixes can give is a font the PDF library has: no text is
+// lost to an unknown font.
+TEST_F(NsqreppdfTest, EveryMappedFontAndStyleReachesThePdf)
+{
+    const char16_t* faces[] = {u"ＭＳ 明朝", u"ＭＳ ゴシック", u"ＭＳ Ｐ明朝", u"ＭＳ Ｐゴシック"};
+    std::vector<std::unique_ptr<TQRLabel>> labels;
+    int n = 0;
+    for (const char16_t* face : faces) {
+        for (int style = 0; style < 4; ++style) {
+            auto label = std::make_unique<TQRLabel>(detail_);
+            label->Font = TQRFont{QString::fromUtf16(face), -12, (style & 1) != 0, (style & 2) != 0};
+            label->Caption = QStringLiteral("F%1").arg(n);
+            label->Left = 60 * n;
+            label->Width = 50;
+            label->Height = 14;
+            ASSERT_TRUE(pdf_.AddPrintable(0, label.get(), detail_, 0, 0, 0));
+            labels.push_back(std::move(label));
+            ++n;
+        }
+    }
+    ASSERT_TRUE(pdf_.WritePdf(Out("fonts.pdf")));
+    const QStringList fonts = PdfFonts(Out("fonts.pdf"));
+    for (const char* family : {"MS-Mincho", "MS-Gothic", "MS-PMincho", "MS-PGothic"}) {
+        for (const char* suffix : {"", ",Bold", ",Italic", ",BoldItalic"}) {
+            const QString name = QString::fromUtf8(family) + QString::fromUtf8(suffix);
+            EXPECT_TRUE(fonts.contains(name)) << name.toStdString();
+        }
+    }
+    const QString text = PdfText(Out("fonts.pdf"));
+    for (int i = 0; i < n; ++i)
+        EXPECT_TRUE(text.contains(QStringLiteral("F%1").arg(i))) << i;
 }
 
 TEST_F(NsqreppdfTest, ItemsArePlacedFromTheirBands)
