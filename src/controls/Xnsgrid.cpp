@@ -240,6 +240,10 @@ void XnsGrid::SetCellBorderColor(TColor c)
 
 void XnsGrid::SetRowCount(int value)
 {
+    // An edit whose row leaves the grid ends first: otherwise its text would be stored into the
+    // row the current cell is pulled back to.
+    if (EditorMode() && Row() >= std::max(1, value))
+        EndEdit();
     TaggedRows.clear();
     if (value > 0 && Rows.capacity() < size_t(value))
         Rows.reserve(size_t(value)); // a refill writes every row next

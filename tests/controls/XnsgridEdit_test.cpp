@@ -69,6 +69,22 @@ TEST_F(EditTest, TypingReplacesTheCellAndEnterStoresIt)
     EXPECT_EQ(setEdits, QStringList{QStringLiteral("2,1=57")});
 }
 
+TEST_F(EditTest, ShrinkingTheRowsUnderAnOpenEditorStoresItsTextInItsOwnCell)
+{
+    grid->SetCanEdit(true);
+    grid->SetCellText(4, 1, QStringLiteral("keep"));
+    grid->SetRow(5);
+    Press(grid.get(), Qt::Key_5, Qt::NoModifier, QStringLiteral("5"));
+    ASSERT_TRUE(grid->EditorMode());
+    grid->SetRowCount(5); // row 5 goes out of the grid; the current row becomes 4
+    EXPECT_FALSE(grid->EditorMode());
+    EXPECT_EQ(grid->Row(), 4);
+    EXPECT_EQ(grid->GetCellText(5, 1), QStringLiteral("5"));
+    EXPECT_EQ(grid->GetCellText(4, 1), QStringLiteral("keep"));
+    grid->EndEdit();
+    EXPECT_EQ(grid->GetCellText(4, 1), QStringLiteral("keep"));
+}
+
 TEST_F(EditTest, BackspaceEmptiesThroughTheEventAndCtrlLetterStartsEditing)
 {
     grid->SetCanEdit(true);
