@@ -121,8 +121,9 @@ void XnsSrchItemEdit::SetAlignmentReadOnly(TAlignment value)
 
 void XnsSrchItemEdit::AddItem(const QString& text)
 {
+    // The string list's own look-up ignores case, so "ABC" is not added beside "abc".
     for (const TItem& item : Items_)
-        if (item.Text == text)
+        if (QString::compare(item.Text, text, Qt::CaseInsensitive) == 0)
             return;
     Items_.push_back(TItem{text, QVariant()});
 }

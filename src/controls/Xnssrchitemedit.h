@@ -84,7 +84,7 @@ public:
     TItems& Items() { return Items_; }
     const TItems& Items() const { return Items_; }
     void SetItems(const TItems& items) { Items_ = items; }
-    // Adds text to Items unless Items already holds it.
+    // Adds text to Items unless Items already holds it, compared ignoring case.
     void AddItem(const QString& text);
 
     const QFont& ListFont() const { return ListFont_; }

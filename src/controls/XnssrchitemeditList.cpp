@@ -2,6 +2,8 @@
 // delay, filling, placement, and choosing an entry.
 #include "controls/Xnssrchitemedit.h"
 
+#include "data/MessageBoxes.h"
+
 #include <QApplication>
 #include <QFontMetrics>
 #include <QHash>
@@ -361,7 +363,8 @@ void XnsSrchItemEdit::ListTimerTimer()
         ~EndFillOnExit() { Edit->EndFill(); }
     } endFill{this};
 
-    // Qt must never see an exception leave a timer slot: the fill ends and the failure is reported.
+    // Qt must never see an exception leave a timer slot: the fill ends and the failure is shown in the
+    // error box any failed command shows (a failed extraction alone ends quietly, in FillCandidates).
     try {
         if (!CanShowList() || !Popup)
             return;
@@ -411,9 +414,9 @@ void XnsSrchItemEdit::ListTimerTimer()
             Popup->Tag = 1;
         }
     } catch (const std::exception& error) {
-        qWarning("XnsSrchItemEdit: filling the candidate list failed: %s", error.what());
+        ShowErrorW(this, u"%s", QString::fromUtf8(error.what()));
     } catch (...) {
-        qWarning("XnsSrchItemEdit: filling the candidate list failed");
+        ShowErrorW(this, u"%s", QString());
     }
 }
 

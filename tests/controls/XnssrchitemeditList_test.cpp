@@ -1,6 +1,7 @@
 // The search edit's shared candidate pop-up: matching, the 400 ms delay, size and placement, choosing
 // an entry and the events it fires, what hides the list, and the pop-up's lifetime.
 #include "controls/Xnssrchitemedit.h"
+#include "support/RecordingPresenter.h"
 #include "support/SrchEditFixture.h"
 
 #include <QApplication>
@@ -159,10 +160,12 @@ TEST_F(SrchEdit, RequestDuringAFillCancelsItAndFailedFillsEndCleanly)
     EXPECT_EQ(ListEntries().size(), 3);
     edit->HideList();
 
-    // A handler that throws ends the fill with nothing shown; the next fill works again.
+    // A handler that throws ends the fill with nothing shown; the next fill works again. A failed
+    // extraction ends quietly; any other exception is shown in an error box, as a failed command's is.
     struct NotAStdException
     {
     };
+    RecordingPresenter boxes;
     for (int kind = 0; kind < 2; ++kind) {
         edit->OnExtractItem = [kind](QObject*, const QString&, const QString&, bool&) {
             if (kind == 0)
@@ -171,6 +174,11 @@ TEST_F(SrchEdit, RequestDuringAFillCancelsItAndFailedFillsEndCleanly)
         };
         Request(U("ab"));
         EXPECT_FALSE(edit->ListShowing()) << kind;
+        ASSERT_EQ(boxes.boxes.size(), std::size_t(kind)) << kind;
+        if (kind == 1) {
+            EXPECT_EQ(boxes.boxes[0].kind, MessageKind::Error);
+            EXPECT_EQ(boxes.boxes[0].text, QString());
+        }
         edit->OnExtractItem = nullptr;
         Request(U("ab"));
         EXPECT_TRUE(edit->ListShowing()) << kind;

@@ -107,7 +107,9 @@ TEST(SrchEditDefaults, SetItemsAndListFontCopy)
     e.SetItems(items);
     items.clear();
     ASSERT_EQ(e.Items().size(), 2);
+    // The string list's look-up ignores case: "A" is already there as "a".
     e.AddItem(U("a"));
+    e.AddItem(U("A"));
     e.AddItem(U("c"));
     ASSERT_EQ(e.Items().size(), 3);
     EXPECT_EQ(e.Items()[2].Text, U("c"));
