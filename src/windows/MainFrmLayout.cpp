@@ -43,8 +43,11 @@ QToolButton* MakeCommandButton(const QString& caption, const QColor* colour, QSt
     button->setFixedSize(60, 48);
     button->setAutoRaise(false);
     if (colour) {
+        // The caption's colour while the command can be used; a disabled button greys its caption
+        // like any other, so that a red or blue caption never offers a command that does nothing.
         QPalette pal = button->palette();
-        pal.setColor(QPalette::ButtonText, *colour);
+        pal.setColor(QPalette::Active, QPalette::ButtonText, *colour);
+        pal.setColor(QPalette::Inactive, QPalette::ButtonText, *colour);
         button->setPalette(pal);
     }
     button->setEnabled(false); // until its command is built
@@ -193,20 +196,21 @@ void TMainForm::BuildQuickSearch()
 
     CustomerNumberUEdit = new QLineEdit(QuickSearchGroup);
     CustomerNumberUEdit->setMaxLength(4);
-    CustomerNumberUEdit->setFixedWidth(48);
+    CustomerNumberUEdit->setFixedWidth(40);
     CustomerNumberLEdit = new QLineEdit(QuickSearchGroup);
     CustomerNumberLEdit->setMaxLength(4);
-    CustomerNumberLEdit->setFixedWidth(48);
+    CustomerNumberLEdit->setFixedWidth(40);
     BranchTurnEdit = new QLineEdit(QuickSearchGroup);
     BranchTurnEdit->setMaxLength(3);
-    BranchTurnEdit->setFixedWidth(36);
+    BranchTurnEdit->setFixedWidth(32);
     for (QLineEdit* edit : {CustomerNumberUEdit, CustomerNumberLEdit, BranchTurnEdit}) {
         edit->setAttribute(Qt::WA_InputMethodEnabled, false);
         edit->setInputMethodHints(Qt::ImhPreferLatin | Qt::ImhNoPredictiveText);
     }
     NameEdit = new QLineEdit(QuickSearchGroup);
     NameEdit->setMaxLength(128);
-    NameEdit->setFixedWidth(160);
+    // Narrow enough that the whole top panel, "終了" included, fits the default 1000-pixel window.
+    NameEdit->setFixedWidth(120);
 
     QLabel* branchDash = MakeSearchLabel(QStringLiteral("－"), QuickSearchGroup);
     branchDash->hide();
@@ -318,7 +322,11 @@ void TMainForm::InitGrid()
 void TMainForm::BuildStatusBar()
 {
     StatusBar = new TStatusPanels(this);
-    StatusBar->setFont(FormFont(QStringLiteral("MS UI Gothic"), 11));
+    // MS UI Gothic has no installed stand-in of its own: the proportional IPA Gothic takes its place,
+    // so that the panels' Latin and Japanese letters come from one Japanese face.
+    QFont statusFont = FormFont(QStringLiteral("MS UI Gothic"), 11);
+    statusFont.setFamilies({QStringLiteral("MS UI Gothic"), QStringLiteral("IPAPGothic")});
+    StatusBar->setFont(statusFont);
     QPalette pal = StatusBar->palette();
     pal.setColor(QPalette::Window, Qt::white);
     pal.setColor(QPalette::WindowText, QColor(0x00, 0x00, 0x80));

@@ -1,7 +1,9 @@
 #include "windows/MainFrm.h"
 #include "windows/StatusPanels.h"
+#include "platform/Fonts.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
@@ -95,6 +97,31 @@ TEST(MainFormLayout, ButtonsAndQuickSearchFields)
     EXPECT_TRUE(form.BranchTurnEdit->isHidden());
     EXPECT_FALSE(form.CustomerNumberUEdit->testAttribute(Qt::WA_InputMethodEnabled));
     EXPECT_EQ(form.NotFoundLabel->text(), QStringLiteral("表示対象となる顧客情報は存在しません"));
+}
+
+TEST(MainFormLayout, TopPanelFitsTheDefaultWindowAndGreysUnusableCommands)
+{
+    // With the program's fonts, at the default width of 1000 pixels: every control of the top panel
+    // lies inside the window, and the quick-search fields inside their group's frame.
+    InstallFontSubstitutions();
+    TMainForm form;
+    form.resize(1000, 500);
+    form.show();
+    QApplication::processEvents();
+    const QRect endButton(form.EndSysBtn->mapTo(&form, QPoint(0, 0)), form.EndSysBtn->size());
+    EXPECT_LE(endButton.right(), form.width() - 1);
+    const QRect inside = form.QuickSearchGroup->contentsRect();
+    for (const QLineEdit* edit : {form.CustomerNumberUEdit, form.CustomerNumberLEdit, form.NameEdit})
+        EXPECT_TRUE(inside.contains(edit->geometry())) << edit->geometry().x() << "+" << edit->width() << " in "
+                                                       << inside.x() << "+" << inside.width();
+
+    // A coloured caption shows its colour while the command can be used, and greys like any other
+    // while it cannot.
+    const QPalette pal = form.CustomerDeleteBtn->palette();
+    EXPECT_EQ(pal.color(QPalette::Active, QPalette::ButtonText), QColor(0xFF, 0, 0));
+    EXPECT_NE(pal.color(QPalette::Disabled, QPalette::ButtonText), QColor(0xFF, 0, 0));
+    EXPECT_EQ(form.MailBtn->palette().color(QPalette::Active, QPalette::ButtonText), QColor(0, 0, 0xFF));
+    EXPECT_NE(form.MailBtn->palette().color(QPalette::Disabled, QPalette::ButtonText), QColor(0, 0, 0xFF));
 }
 
 TEST(MainFormLayout, StatusBarPanelsDrawTheirTextInTheirColour)
