@@ -6,7 +6,9 @@
 #include <QDate>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
+#include <QTextCharFormat>
 #include <QVBoxLayout>
 
 #include <cstdio>
@@ -32,6 +34,12 @@ TCalendarForm::TCalendarForm(QWidget* owner) : QDialog(owner)
     setFont(PGothicFont());
 
     MonthCalendar = new QCalendarWidget(this);
+    // The month calendar of a Japanese system: "2024年3月", the day names 日 to 土, weeks from Sunday.
+    MonthCalendar->setLocale(QLocale(QLocale::Japanese, QLocale::Japan));
+    MonthCalendar->setFirstDayOfWeek(Qt::Sunday);
+    QTextCharFormat saturday = MonthCalendar->weekdayTextFormat(Qt::Saturday);
+    saturday.setForeground(QColor(0x00, 0x00, 0xFF)); // Saturday blue, Sunday red
+    MonthCalendar->setWeekdayTextFormat(Qt::Saturday, saturday);
     MonthCalendar->setGridVisible(false);
     MonthCalendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
 

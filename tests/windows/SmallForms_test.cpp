@@ -22,6 +22,9 @@ TEST(CalendarForm, OkWritesTheChosenDateAndCancelLeavesTheTarget)
     TCalendarForm form;
     EXPECT_EQ(form.windowTitle(), QStringLiteral("日付の設定"));
     EXPECT_EQ(form.MonthCalendar->selectedDate(), QDate::currentDate());
+    // A Japanese month calendar: Japanese month and day names, weeks from Sunday.
+    EXPECT_EQ(form.MonthCalendar->locale().language(), QLocale::Japanese);
+    EXPECT_EQ(form.MonthCalendar->firstDayOfWeek(), Qt::Sunday);
 
     QLineEdit target;
     target.setText(QStringLiteral("before"));
