@@ -130,9 +130,11 @@ void TMainForm::FormClose()
     try {
         SaveSortKeys();
 
-        // The bounds of the normal window, also when it is maximised.
-        const bool maximised = isMaximized();
-        const QRect bounds = maximised ? normalGeometry() : geometry();
+        // The bounds of the normal window, also when it is maximised. A window minimised from the
+        // maximised state is still marked maximised underneath; it was minimised, so it is written
+        // as a normal window ("0") with its normal bounds.
+        const QRect bounds = isMaximized() ? normalGeometry() : geometry();
+        const bool maximised = isMaximized() && !isMinimized();
         WriteSetting(QStringLiteral("WIN_TOP"), FormatIntW(bounds.top()));
         WriteSetting(QStringLiteral("WIN_LEFT"), FormatIntW(bounds.left()));
         WriteSetting(QStringLiteral("WIN_WIDTH"), FormatIntW(bounds.width()));

@@ -115,6 +115,28 @@ TEST_F(MainStartupTest, ClosedByTheButtonTheMenuItemOrMinimised)
     EXPECT_TRUE(presenter.boxes.empty());
 }
 
+TEST_F(MainStartupTest, MaximisedWindowsWriteTheirNormalBounds)
+{
+    // Maximised: the bounds of the restored window and "2". Minimised from maximised: it was
+    // minimised, so "0", still with the restored window's bounds.
+    for (const bool minimise : {false, true}) {
+        QFile::remove(SettingsFilePath());
+        TMainForm form;
+        form.show();
+        form.setGeometry(10, 20, 600, 300);
+        form.showMaximized();
+        if (minimise)
+            form.setWindowState(form.windowState() | Qt::WindowMinimized);
+        form.close();
+        EXPECT_EQ(ReadSetting(QStringLiteral("WIN_STATE"), QString()), minimise ? QStringLiteral("0") : QStringLiteral("2"))
+            << minimise;
+        EXPECT_EQ(ReadSetting(QStringLiteral("WIN_LEFT"), QString()), QStringLiteral("10")) << minimise;
+        EXPECT_EQ(ReadSetting(QStringLiteral("WIN_TOP"), QString()), QStringLiteral("20")) << minimise;
+        EXPECT_EQ(ReadSetting(QStringLiteral("WIN_WIDTH"), QString()), QStringLiteral("600")) << minimise;
+        EXPECT_EQ(ReadSetting(QStringLiteral("WIN_HEIGHT"), QString()), QStringLiteral("300")) << minimise;
+    }
+}
+
 TEST_F(MainStartupTest, AFailedSaveAtCloseNamesTheFile)
 {
     TMainForm form;
