@@ -250,6 +250,13 @@ void XnsGrid::SetRowCount(int value)
     GridBase::SetRowCount(value);
 }
 
+void XnsGrid::SetColCount(int value)
+{
+    if (EditorMode() && Col() >= std::max(1, value))
+        EndEdit();
+    GridBase::SetColCount(value);
+}
+
 // ---------------------------------------------------------------------------------------------------
 // Images
 

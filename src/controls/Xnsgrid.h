@@ -154,6 +154,8 @@ public:
 
     // Empties the Ctrl+click tags (even when the count stays), then sets the row count.
     void SetRowCount(int value) override;
+    // Ends an edit whose column leaves the grid, then sets the column count.
+    void SetColCount(int value) override;
     // Removes the four grid-line options directly (no repaint): the grid draws its own outlines.
     // Call after setting Options from a form's settings.
     void Loaded();

@@ -69,7 +69,7 @@ TEST_F(EditTest, TypingReplacesTheCellAndEnterStoresIt)
     EXPECT_EQ(setEdits, QStringList{QStringLiteral("2,1=57")});
 }
 
-TEST_F(EditTest, ShrinkingTheRowsUnderAnOpenEditorStoresItsTextInItsOwnCell)
+TEST_F(EditTest, ShrinkingTheGridUnderAnOpenEditorStoresItsTextInItsOwnCell)
 {
     grid->SetCanEdit(true);
     grid->SetCellText(4, 1, QStringLiteral("keep"));
@@ -83,6 +83,17 @@ TEST_F(EditTest, ShrinkingTheRowsUnderAnOpenEditorStoresItsTextInItsOwnCell)
     EXPECT_EQ(grid->GetCellText(4, 1), QStringLiteral("keep"));
     grid->EndEdit();
     EXPECT_EQ(grid->GetCellText(4, 1), QStringLiteral("keep"));
+
+    // The same for columns.
+    grid->SetCellText(4, 2, QStringLiteral("keep"));
+    grid->SetCol(3);
+    Press(grid.get(), Qt::Key_7, Qt::NoModifier, QStringLiteral("7"));
+    ASSERT_TRUE(grid->EditorMode());
+    grid->SetColCount(3);
+    EXPECT_FALSE(grid->EditorMode());
+    EXPECT_EQ(grid->Col(), 2);
+    EXPECT_EQ(grid->GetCellText(4, 3), QStringLiteral("7"));
+    EXPECT_EQ(grid->GetCellText(4, 2), QStringLiteral("keep"));
 }
 
 TEST_F(EditTest, BackspaceEmptiesThroughTheEventAndCtrlLetterStartsEditing)

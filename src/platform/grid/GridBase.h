@@ -102,7 +102,7 @@ public:
     // pulled back into the grid without asking SelectCell.
     virtual void SetRowCount(int value);
     int ColCount() const { return colCount_; }
-    void SetColCount(int value);
+    virtual void SetColCount(int value);
     int FixedRows() const { return fixedRows_; }
     void SetFixedRows(int value);
     int FixedCols() const { return fixedCols_; }
