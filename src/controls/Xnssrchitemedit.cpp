@@ -623,6 +623,12 @@ void XnsSrchItemEdit::mouseDoubleClickEvent(QMouseEvent* e)
 
 void XnsSrchItemEdit::focusInEvent(QFocusEvent* e)
 {
+    // A menu that closes gives the focus back to where it stood: the field was never left, so it is not
+    // entered again (no OnEnter, no selecting everything).
+    if (e->reason() == Qt::PopupFocusReason) {
+        QLineEdit::focusInEvent(e);
+        return;
+    }
     UpdateTextRect();
     ApplyBackColor(isReadOnly() ? ReadOnlyColor_ : EnterColor_);
     QLineEdit::focusInEvent(e);
@@ -637,6 +643,12 @@ void XnsSrchItemEdit::focusInEvent(QFocusEvent* e)
 
 void XnsSrchItemEdit::focusOutEvent(QFocusEvent* e)
 {
+    // A menu popping up (the field's own, or one a handler opens over the candidate list) does not
+    // leave the field: the selection stays for the menu's Cut and Copy, and OnExit does not fire.
+    if (e->reason() == Qt::PopupFocusReason) {
+        QLineEdit::focusOutEvent(e);
+        return;
+    }
     HideList();
     QLineEdit::focusOutEvent(e);
     setCursorPosition(0);

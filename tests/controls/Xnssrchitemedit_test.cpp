@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QImage>
 #include <QKeyEvent>
 #include <QMenu>
@@ -545,6 +546,61 @@ TEST_F(SrchEdit, FocusLossPutsCaretAtStartAndColours)
     edit->SetAutoSelect(false);
     edit->setFocus(Qt::TabFocusReason);
     Pump();
+    EXPECT_FALSE(edit->hasSelectedText());
+}
+
+// A menu popping up over the field does not leave it: the field's own menu finds the selection for its
+// Copy, and a menu opened over the candidate list leaves the list up; no OnExit or OnEnter on the way.
+TEST_F(SrchEdit, MenuOverTheFieldDoesNotLeaveIt)
+{
+    int exits = 0;
+    int enters = 0;
+    edit->OnExit = [&](QObject*) { ++exits; };
+    edit->OnEnter = [&](QObject*) { ++enters; };
+    edit->SetItems(MakeItems({U("hello"), U("help")}));
+    ShowAndFocus();
+    enters = 0;
+    edit->SetText(U("hel"));
+    edit->UpdateList(false);
+    edit->FireListTimerForTests();
+    ASSERT_TRUE(edit->ListShowing());
+
+    QMenu other;
+    other.addAction(U("x"));
+    other.popup(edit->mapToGlobal(QPoint(0, 40)));
+    Pump(20);
+    ASSERT_EQ(QApplication::activePopupWidget(), &other);
+    EXPECT_TRUE(edit->ListShowing());
+    other.close();
+    Pump(20);
+    EXPECT_TRUE(edit->ListShowing());
+    edit->HideList();
+
+    edit->setSelection(1, 2);
+    QContextMenuEvent request(QContextMenuEvent::Mouse, QPoint(5, 5), edit->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(edit, &request);
+    Pump(20);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(edit->selectedText(), U("el"));
+    QAction* copy = nullptr;
+    for (QAction* a : menu->actions())
+        if (a->text().contains(QKeySequence(QKeySequence::Copy).toString(QKeySequence::NativeText)))
+            copy = a;
+    ASSERT_NE(copy, nullptr);
+    QGuiApplication::clipboard()->clear();
+    copy->trigger();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), U("el"));
+    menu->close();
+    Pump(20);
+    EXPECT_EQ(edit->selectedText(), U("el"));
+    EXPECT_EQ(exits, 0);
+    EXPECT_EQ(enters, 0);
+
+    // Leaving for another control is still a leaving.
+    this->other->setFocus();
+    Pump();
+    EXPECT_EQ(exits, 1);
     EXPECT_FALSE(edit->hasSelectedText());
 }
 
