@@ -62,7 +62,8 @@ TCalendarForm::TCalendarForm(QWidget* owner) : QDialog(owner)
 
     // The designed client area. The original shrinks the form on systems whose own month calendar
     // is smaller (Windows 10 and later); Qt's calendar needs the designed area on every system.
-    resize(244, 236);
+    // A dialog border: the picker keeps its size.
+    setFixedSize(244, 236);
     FormCreate();
 }
 

@@ -31,6 +31,8 @@ int RunProgram(int argc, char** argv)
         QApplication::installTranslator(&qtTranslator);
     // The forms name the Windows faces; the installed metric-compatible fonts stand in for them.
     InstallFontSubstitutions();
+    // The program's emblem in every title bar and on the task bar.
+    QApplication::setWindowIcon(ProgramEmblem());
     // Message boxes go to QMessageBox and documents to xdg-open, or both to the test log when an
     // end-to-end test asks for it; they outlive every window and are uninstalled before they go.
     const std::unique_ptr<MessagePresenter> presenter = InstallProgramMessagePresenter();

@@ -6,6 +6,9 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -34,7 +37,36 @@ TLinkLabel* MakeLinkLabel(const QString& url, const QString& hint, QWidget* pare
     return label;
 }
 
+QPixmap PaintEmblem(int size)
+{
+    QPixmap pixmap(size, size);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const qreal s = size;
+    // A navy card index: a rounded card with a white index tab and three ruled lines.
+    QPainterPath card;
+    card.addRoundedRect(QRectF(s * 0.06, s * 0.16, s * 0.88, s * 0.72), s * 0.10, s * 0.10);
+    painter.fillPath(card, QColor(0x1F, 0x3C, 0x88));
+    painter.fillRect(QRectF(s * 0.16, s * 0.06, s * 0.30, s * 0.16), QColor(0x1F, 0x3C, 0x88));
+    painter.fillRect(QRectF(s * 0.20, s * 0.10, s * 0.22, s * 0.10), QColor(0xFF, 0xD5, 0x4F));
+    QPen line(Qt::white);
+    line.setWidthF(qMax<qreal>(1.0, s / 16.0));
+    painter.setPen(line);
+    for (const qreal y : {0.38, 0.54, 0.70})
+        painter.drawLine(QPointF(s * 0.20, s * y), QPointF(s * 0.80, s * y));
+    return pixmap;
+}
+
 } // namespace
+
+QIcon ProgramEmblem()
+{
+    QIcon icon;
+    for (const int size : {16, 24, 32, 48, 64})
+        icon.addPixmap(PaintEmblem(size));
+    return icon;
+}
 
 TAboutBox::TAboutBox(QWidget* mainWindow) : QDialog(mainWindow)
 {
@@ -48,12 +80,9 @@ TAboutBox::TAboutBox(QWidget* mainWindow) : QDialog(mainWindow)
     white.setColor(QPalette::Window, Qt::white);
     panel->setPalette(white);
 
-    // The program's emblem: the application's icon where one is installed.
     ProgramIcon = new QLabel(panel);
     ProgramIcon->setAlignment(Qt::AlignCenter);
-    const QIcon icon = QApplication::windowIcon();
-    if (!icon.isNull())
-        ProgramIcon->setPixmap(icon.pixmap(32, 32));
+    ProgramIcon->setPixmap(ProgramEmblem().pixmap(32, 32));
 
     Label1 = new QLabel(QStringLiteral("Tallyhold フリー版1.29"), panel);
     Label1->setFont(FormFont(QStringLiteral("ＭＳ 明朝"), 19, true));
@@ -89,7 +118,8 @@ TAboutBox::TAboutBox(QWidget* mainWindow) : QDialog(mainWindow)
     layout->setContentsMargins(8, 8, 8, 8);
     layout->addWidget(panel, 1);
     layout->addWidget(OKButton, 0, Qt::AlignHCenter);
-    resize(348, 227);
+    // A dialog border: the box keeps its designed size.
+    setFixedSize(348, 227);
 }
 
 void TAboutBox::URLLabelClick(QLabel* sender)

@@ -1,6 +1,7 @@
 #pragma once
 // The version box, with links to the maker's home page and to this program's page.
 #include <QDialog>
+#include <QIcon>
 #include <QLabel>
 
 class QPushButton;
@@ -38,5 +39,9 @@ public:
     // A link label clicked: its caption is opened in the user's browser; a failure says nothing.
     void URLLabelClick(QLabel* sender);
 };
+
+// The program's emblem, painted rather than shipped as a file: the about box shows it, and the program
+// gives it to every window for the title bar and the task bar.
+QIcon ProgramEmblem();
 
 extern TAboutBox* AboutBox;

@@ -91,6 +91,8 @@ TEST(AboutBox, ShowsTheVersionAndTheTwoLinks)
     EXPECT_EQ(box.Label9->toolTip(), QStringLiteral("クリックするとVellcrestのホームページを表示します"));
     EXPECT_EQ(box.Label11->toolTip(), QStringLiteral("クリックするとTallyhold フリー版 紹介ページを表示します"));
     EXPECT_TRUE(box.OKButton->isDefault());
+    EXPECT_FALSE(box.ProgramIcon->pixmap().isNull()); // the emblem, not an empty space
+    EXPECT_EQ(box.minimumSize(), box.maximumSize()); // a dialog border
 
     // A click on a link opens the address its caption shows.
     RecordingOpener opener;
