@@ -236,6 +236,32 @@ int32_t DAOFieldTypeFromDeclared(const std::string& declared)
     return Text;
 }
 
+namespace {
+
+// A number as the automation conversion lays it out ("%G" style: plain decimals, exponent form
+// "1E+15" / "1E-05" only below 1E-04 or from 1E+15 on), but with a point whatever the locale and with
+// the shortest digits that read back as the same number, so that no value loses precision.
+QString doubleText(double v)
+{
+    char buf[512];
+    const auto sci = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific);
+    const std::string_view s(buf, static_cast<size_t>(sci.ptr - buf));
+    const size_t e = s.find('e');
+    int exponent = 0;
+    if (sci.ec != std::errc() || e == std::string_view::npos ||
+        std::from_chars(s.data() + e + (s[e + 1] == '+' ? 2 : 1), s.data() + s.size(), exponent).ec != std::errc())
+        return QString::fromLatin1(s.data(), static_cast<int>(s.size())); // inf, nan
+    if (exponent < -4 || exponent >= 15) {
+        std::string out(s);
+        out[e] = 'E';
+        return QString::fromLatin1(out.data(), static_cast<int>(out.size()));
+    }
+    const auto fixed = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed);
+    return QString::fromLatin1(buf, static_cast<int>(fixed.ptr - buf));
+}
+
+} // namespace
+
 QVariant DAONull()
 {
     return QVariant::fromValue(nullptr);
@@ -254,7 +280,8 @@ void VariantToText(QString& output, const QVariant& value)
     char buf[64];
     switch (value.metaType().id()) {
     case QMetaType::Bool:
-        output = value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+        // The automation conversion of a Boolean without its "alphabetic" flag: the number -1 or 0.
+        output = value.toBool() ? QStringLiteral("-1") : QStringLiteral("0");
         break;
     case QMetaType::Int:
     case QMetaType::Long:
@@ -273,12 +300,9 @@ void VariantToText(QString& output, const QVariant& value)
         break;
     }
     case QMetaType::Double:
-    case QMetaType::Float: {
-        // The shortest text that reads back as the same number, with a point whatever the locale.
-        const auto r = std::to_chars(buf, buf + sizeof buf, value.toDouble());
-        output = QString::fromLatin1(buf, static_cast<int>(r.ptr - buf));
+    case QMetaType::Float:
+        output = doubleText(value.toDouble());
         break;
-    }
     case QMetaType::QByteArray: {
         const QByteArray b = value.toByteArray();
         output = FromCodePage(std::string_view(b.constData(), static_cast<size_t>(b.size())));

@@ -53,9 +53,10 @@ struct typDAOFieldData
 // database NULL; otherwise qlonglong, double, QString (text) or QByteArray (blob).
 QVariant DAONull();
 bool IsDAONull(const QVariant& value);
-// A database value as text: Null and Empty give "", numbers their plain decimal form (no locale),
-// blobs are read as code-page bytes, and a value of exactly one space gives "" (the way an empty text
-// field is written by the string table).
+// A database value as text: Null and Empty give "", integers their decimal form, a Boolean -1 or 0,
+// other numbers plain decimals with a point (no locale; "1E+15" / "1E-05" form only at 1E+15 and up
+// or below 1E-04), blobs are read as code-page bytes, and a value of exactly one space gives "" (the
+// way an empty text field is written by the string table).
 void VariantToText(QString& output, const QVariant& value);
 
 // Raised where the wrapper passes an engine failure on to its caller.

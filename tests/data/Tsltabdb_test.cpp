@@ -89,7 +89,19 @@ TEST(SqlValue, DatabaseValuesAsText)
         {QVariant(qlonglong(-42)), "-42"},
         {QVariant(2.25), "2.25"},
         {QVariant(0.1), "0.1"},
-        {QVariant(true), "True"},
+        {QVariant(-0.5), "-0.5"},
+        {QVariant(0.0), "0"},
+        // Plain decimals up to 15 digits before the point and down to 1E-04, the exponent form beyond.
+        {QVariant(1000000.0), "1000000"},
+        {QVariant(123456789012345.0), "123456789012345"},
+        {QVariant(1e15), "1E+15"},
+        {QVariant(0.0001), "0.0001"},
+        {QVariant(0.00001), "1E-05"},
+        {QVariant(-2.5e-7), "-2.5E-07"},
+        {QVariant(1e100), "1E+100"},
+        {QVariant(0.30000000000000004), "0.30000000000000004"}, // no digit lost
+        {QVariant(true), "-1"},
+        {QVariant(false), "0"},
         {QVariant(QByteArray("\x95\x5C")), "表"},
     };
     for (const auto& c : cases) {
@@ -208,6 +220,35 @@ TEST_F(TableDbTest, BuiltStatementsChangeOnlyTheirOwnRow)
     ASSERT_TRUE(t.BuildUpdateSql(db, 2, "u", {"id"}, sql));
     EXPECT_TRUE(db.Execute(sql));
     EXPECT_EQ(tool(QStringLiteral("SELECT id, qty, note FROM u ORDER BY id;")), QStringLiteral("5|77|O'Neil\n6|2|b\n"));
+}
+
+TEST_F(TableDbTest, NamesWithQuotesAndBracketsStayNames)
+{
+    // A table and fields whose names hold a double quote, a single quote and brackets: each must stay
+    // one name inside the statement, never end it.
+    tool(QString::fromUtf8("CREATE TABLE \"q\"\"t[1]\"(\"[id]\" INTEGER, \"na\"\"me\" TEXT(20), \"it's\" TEXT(20));"
+                           "INSERT INTO \"q\"\"t[1]\" VALUES(1, 'a', 'p');"
+                           "INSERT INTO \"q\"\"t[1]\" VALUES(2, 'b', 'q');"));
+    const std::string table = "q\"t[1]";
+    TSLtabCL t;
+    fill(t, {"[id]", "na\"me", "it's"}, {{"1", "O'Neil", "x\" OR 1=1 --"}});
+    std::string sql;
+    ASSERT_TRUE(t.BuildUpdateSql(db, 1, table, {"[id]"}, sql));
+    EXPECT_EQ(sql, "UPDATE \"q\"\"t[1]\" SET \"na\"\"me\" = 'O''Neil' ,\"it's\" = 'x\" OR 1=1 --' WHERE \"[id]\" = 1");
+    EXPECT_TRUE(db.Execute(sql));
+    ASSERT_TRUE(t.BuildInsertSql(db, 1, table, sql));
+    EXPECT_EQ(sql, "INSERT INTO \"q\"\"t[1]\" VALUES('1','O''Neil','x\" OR 1=1 --')");
+    EXPECT_EQ(tool(QString::fromUtf8("SELECT * FROM \"q\"\"t[1]\" ORDER BY 1;")),
+              QStringLiteral("1|O'Neil|x\" OR 1=1 --\n2|b|q\n"));
+
+    TSLtabCL back;
+    ASSERT_TRUE(back.LoadTable(db, table));
+    EXPECT_EQ(back.GetColumnName(2), "na\"me");
+    EXPECT_EQ(back.GetCellByName(1, sv("it's")), "x\" OR 1=1 --");
+    ASSERT_TRUE(back.ReplaceTable(db, table));
+    EXPECT_EQ(tool(QString::fromUtf8("SELECT * FROM \"q\"\"t[1]\" ORDER BY 1;")),
+              QStringLiteral("1|O'Neil|x\" OR 1=1 --\n2|b|q\n"));
+    EXPECT_EQ(tool(QStringLiteral("SELECT count(*) FROM sqlite_schema WHERE type = 'table';")), QStringLiteral("5\n"));
 }
 
 TEST_F(TableDbTest, ReplaceTableRoundTripThroughTheFile)
