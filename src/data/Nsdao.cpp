@@ -207,7 +207,8 @@ int32_t DAOFieldTypeFromDeclared(const std::string& declared)
         return Long;
     }
     if (containsNoCase(t, "CHAR") || containsNoCase(t, "CLOB") || containsNoCase(t, "TEXT")) {
-        if (containsNoCase(t, "CLOB") || t == "TEXT" || containsNoCase(t, "LONGTEXT") || containsNoCase(t, "NTEXT"))
+        if (containsNoCase(t, "CLOB") || t == "TEXT" || containsNoCase(t, "LONGTEXT") || containsNoCase(t, "NTEXT") ||
+            containsNoCase(t, "LONGCHAR"))
             return Memo;
         return Text;
     }
@@ -217,11 +218,19 @@ int32_t DAOFieldTypeFromDeclared(const std::string& declared)
         return LongBinary;
     if (containsNoCase(t, "BINARY"))
         return Binary;
+    // The original dialect's number names that hold none of the words above; as Text they would get
+    // quoted values and a blank for an empty cell.
+    if (t == "LONG" || containsNoCase(t, "COUNTER") || containsNoCase(t, "AUTOINCREMENT"))
+        return Long;
+    if (t == "SHORT")
+        return Integer;
+    if (t == "NUMBER")
+        return Double;
     if (containsNoCase(t, "DOUB") || containsNoCase(t, "FLOA"))
         return Double;
     if (containsNoCase(t, "REAL") || containsNoCase(t, "SINGLE"))
         return Single;
-    if (containsNoCase(t, "BOOL") || t == "BIT" || containsNoCase(t, "YESNO"))
+    if (containsNoCase(t, "BOOL") || t == "BIT" || containsNoCase(t, "YESNO") || containsNoCase(t, "LOGICAL"))
         return Boolean;
     if (containsNoCase(t, "BYTE"))
         return Byte;

@@ -182,7 +182,7 @@ TEST_F(DaoTest, TableFieldsListPositionsNamesAndTypeCodes)
 {
     tool(QString::fromUtf8("CREATE TABLE kinds(\"顧客番号\" VARCHAR(20), n INTEGER, big BIGINT, s SMALLINT, "
                            "d DOUBLE, r REAL, m MEMO, tx TEXT, dt DATETIME, b BLOB, yn BOOLEAN, c CURRENCY, "
-                           "untyped);"));
+                           "untyped, l LONG, cn COUNTER, sh SHORT, nb NUMBER, lg LOGICAL, lc LONGCHAR);"));
     std::vector<typDAOFieldData> f;
     ASSERT_TRUE(db.GetTableFields(u8("kinds"), f));
     struct Expect
@@ -196,6 +196,9 @@ TEST_F(DaoTest, TableFieldsListPositionsNamesAndTypeCodes)
         {"m", DAOFieldType::Memo},        {"tx", DAOFieldType::Memo},    {"dt", DAOFieldType::Date},
         {"b", DAOFieldType::LongBinary},  {"yn", DAOFieldType::Boolean}, {"c", DAOFieldType::Currency},
         {"untyped", DAOFieldType::Text},
+        // The original dialect's names for numbers, Booleans and memos.
+        {"l", DAOFieldType::Long},        {"cn", DAOFieldType::Long},    {"sh", DAOFieldType::Integer},
+        {"nb", DAOFieldType::Double},     {"lg", DAOFieldType::Boolean}, {"lc", DAOFieldType::Memo},
     };
     ASSERT_EQ(f.size(), std::size(expect));
     for (size_t i = 0; i < f.size(); ++i) {
