@@ -16,6 +16,7 @@
 #include <QValidator>
 
 #include <algorithm>
+#include <limits>
 #include <optional>
 #include <utility>
 
@@ -61,6 +62,9 @@ XnsSrchItemEdit::XnsSrchItemEdit(QWidget* parent) : QLineEdit(parent)
 
     // The frame is ours to draw; the text sits at the top of the text rectangle, which Layout places.
     setFrame(false);
+    // The line edit would cut every text, also one set by the program, to its limit (32,767 by default);
+    // the field limits only what the user puts in (MaxLength).
+    QLineEdit::setMaxLength(std::numeric_limits<int>::max());
     QLineEdit::setAlignment(Qt::AlignLeft | Qt::AlignTop);
     ApplyBackColor(ExitColor_);
 
@@ -516,12 +520,30 @@ void XnsSrchItemEdit::keyPressEvent(QKeyEvent* e)
         }
         if (kept != typed) {
             if (!isReadOnly())
-                insert(kept);
+                insert(FitToMaxLength(kept));
             e->accept();
             return;
         }
     }
+    if (!typed.isEmpty() && typed.at(0).isPrint() && !isReadOnly() && FitToMaxLength(typed) != typed) {
+        // A full field takes no more typing, as the native edit's limit refuses it.
+        insert(FitToMaxLength(typed));
+        e->accept();
+        return;
+    }
     QLineEdit::keyPressEvent(e);
+}
+
+QString XnsSrchItemEdit::FitToMaxLength(const QString& text) const
+{
+    if (MaxLength_ <= 0)
+        return text;
+    const qsizetype kept = QLineEdit::text().size() - selectedText().size();
+    qsizetype room = std::max<qsizetype>(0, MaxLength_ - kept);
+    // Never half a surrogate pair.
+    if (room > 0 && room < text.size() && text.at(room - 1).isHighSurrogate())
+        --room;
+    return text.left(room);
 }
 
 QString XnsSrchItemEdit::FilterTyped(const QString& typed)
@@ -556,8 +578,8 @@ void XnsSrchItemEdit::inputMethodEvent(QInputMethodEvent* e)
     if (!e->preeditString().isEmpty())
         HideList();
     // Characters the input method commits are typed characters and pass the key filter, as typed ones do.
-    if (OnKeyPress && !e->commitString().isEmpty()) {
-        const QString kept = FilterTyped(e->commitString());
+    if (!e->commitString().isEmpty()) {
+        const QString kept = FitToMaxLength(OnKeyPress ? FilterTyped(e->commitString()) : e->commitString());
         if (kept != e->commitString()) {
             QInputMethodEvent filtered(e->preeditString(), e->attributes());
             filtered.setCommitString(kept, e->replacementStart(), e->replacementLength());
@@ -691,7 +713,7 @@ void XnsSrchItemEdit::dropEvent(QDropEvent* e)
     }
     if (const std::optional<QString> line = PasteLine(e->mimeData()->text())) {
         QMimeData firstLine;
-        firstLine.setText(*line);
+        firstLine.setText(FitToMaxLength(*line));
         QDropEvent dropped(e->position(), e->possibleActions(), &firstLine, e->buttons(), e->modifiers(), e->type());
         dropped.setDropAction(e->dropAction());
         QLineEdit::dropEvent(&dropped);
@@ -735,7 +757,7 @@ void XnsSrchItemEdit::WMPaste(const QString& clipboardText)
     const std::optional<QString> line = PasteLine(clipboardText);
     if (!line)
         return;
-    insert(*line);
+    insert(FitToMaxLength(*line));
     deselect();
 }
 

@@ -21,6 +21,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <algorithm>
+
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -168,6 +170,11 @@ public:
     void SetBlockReturnKey(bool value) { BlockReturnKey_ = value; }
     bool UpdateListAtChange() const { return UpdateListAtChange_; }
     void SetUpdateListAtChange(bool value) { UpdateListAtChange_ = value; }
+    // Most UTF-16 units the user can type, paste or drop in (0: no limit). Unlike the line edit's own
+    // setMaxLength, which must not be used on this field, it never cuts a text given through SetText, so
+    // a longer text read from a file comes back out of the field whole.
+    int MaxLength() const { return MaxLength_; }
+    void SetMaxLength(int value) { MaxLength_ = std::max(0, value); }
     bool AutoSelect() const { return AutoSelect_; }
     void SetAutoSelect(bool value) { AutoSelect_ = value; }
     // Input-method mode (on/off and a Latin preference; hiragana and katakana cannot be forced here).
@@ -270,6 +277,8 @@ private:
     void WMPasteClipboard();
     // typed with the characters OnKeyPress discarded left out and those it replaced replaced.
     QString FilterTyped(const QString& typed);
+    // text cut to what MaxLength leaves room for when it replaces the selection.
+    QString FitToMaxLength(const QString& text) const;
     void ButtonMouseDown();
     void AppDeactivate();
 
@@ -317,6 +326,7 @@ private:
     bool BlockReturnKey_ = true;
     bool UpdateListAtChange_ = false;
     bool AutoSelect_ = true;
+    int MaxLength_ = 0;
     TImeMode ImeMode_ = imDontCare;
     TEditCharCase CharCase_ = ecNormal;
     QPointer<QMenu> PopupMenu_;

@@ -6,6 +6,7 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QImage>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
@@ -404,6 +405,55 @@ TEST_F(SrchEdit, PasteTakesFirstLineThroughKeyboardAndMenu)
         }
     }
     edit->SetReadOnly(false);
+}
+
+// MaxLength bounds what the user puts in, never a text the program sets: a long name read from the
+// customer file leaves the field as it came in.
+TEST_F(SrchEdit, MaxLengthLimitsInputNotAssignedText)
+{
+    ShowAndFocus();
+    const QString longText(40000, QLatin1Char('x'));
+    edit->SetText(longText);
+    EXPECT_EQ(edit->Text(), longText);
+    EXPECT_EQ(edit->MaxLength(), 0);
+
+    edit->SetMaxLength(5);
+    edit->SetText(U("abcdefgh"));
+    EXPECT_EQ(edit->Text(), U("abcdefgh"));
+
+    struct Case
+    {
+        const char* name;
+        QString start;
+        int selStart, selLen;
+        int route; // 0 typed, 1 pasted, 2 committed by the input method
+        QString input;
+        QString expected;
+    };
+    const std::vector<Case> cases = {
+        {"typing up to the limit", U("abc"), 3, 0, 0, U("d"), U("abcd")},
+        {"typing into a full field", U("abcde"), 5, 0, 0, U("f"), U("abcde")},
+        {"typing into an over-long field", U("abcdefgh"), 2, 0, 0, U("z"), U("abcdefgh")},
+        {"typing over a selection", U("abcdefgh"), 0, 8, 0, U("z"), U("z")},
+        {"paste cut to the room left", U("ab"), 2, 0, 1, U("123456\r\nx"), U("ab123")},
+        {"input method commit cut", U("abc"), 3, 0, 2, U("あいうえお"), U("abcあい")},
+    };
+    for (const Case& c : cases) {
+        edit->SetText(c.start);
+        edit->setSelection(c.selStart, c.selLen);
+        if (c.selLen == 0)
+            edit->setCursorPosition(c.selStart);
+        if (c.route == 0) {
+            SendKey(edit, Qt::Key_Z, Qt::NoModifier, c.input);
+        } else if (c.route == 1) {
+            edit->PasteTextForTests(c.input);
+        } else {
+            QInputMethodEvent commit;
+            commit.setCommitString(c.input);
+            QApplication::sendEvent(edit, &commit);
+        }
+        EXPECT_EQ(edit->Text(), c.expected) << c.name;
+    }
 }
 
 TEST_F(SrchEdit, DropInsertsFirstLineOnly)
