@@ -525,7 +525,8 @@ void XnsSrchItemEdit::keyPressEvent(QKeyEvent* e)
             return;
         }
     }
-    if (!typed.isEmpty() && typed.at(0).isPrint() && !isReadOnly() && FitToMaxLength(typed) != typed) {
+    const bool shortcut = (e->modifiers() & (Qt::ControlModifier | Qt::MetaModifier)) != 0;
+    if (!typed.isEmpty() && typed.at(0).isPrint() && !shortcut && !isReadOnly() && FitToMaxLength(typed) != typed) {
         // A full field takes no more typing, as the native edit's limit refuses it.
         insert(FitToMaxLength(typed));
         e->accept();

@@ -454,6 +454,11 @@ TEST_F(SrchEdit, MaxLengthLimitsInputNotAssignedText)
         }
         EXPECT_EQ(edit->Text(), c.expected) << c.name;
     }
+    // A full field still takes its shortcuts.
+    edit->SetText(U("abcde"));
+    edit->setCursorPosition(5);
+    SendKey(edit, Qt::Key_A, Qt::ControlModifier, U("a"));
+    EXPECT_EQ(edit->selectedText(), U("abcde"));
 }
 
 TEST_F(SrchEdit, DropInsertsFirstLineOnly)
