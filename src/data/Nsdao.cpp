@@ -95,17 +95,6 @@ std::string savepointName(int level)
     return "ledgora_level_" + std::to_string(level);
 }
 
-std::string quoteIdentifier(const std::string& name)
-{
-    std::string out = "\"";
-    for (char ch : name) {
-        if (ch == '"')
-            out += '"';
-        out += ch;
-    }
-    out += '"';
-    return out;
-}
 
 // A file-system path from a code-page file name; relative paths are made absolute so that names the
 // engine treats specially (":memory:") always mean a file.
@@ -512,7 +501,7 @@ bool nsDAODataBase::OpenRecordset(const std::string& source, nsDAORecordset& rec
     }
     std::string sql;
     if (!table.empty()) {
-        sql = "SELECT * FROM " + quoteIdentifier(table);
+        sql = "SELECT * FROM " + QuoteSqlIdentifier(table);
     } else {
         sql = utf8.toStdString();
     }
@@ -812,7 +801,7 @@ bool nsDAORecordset::Update()
     sqlite3* db = connection_->db;
 
     // Values travel as bound parameters, never inside the statement text.
-    std::string sql = "INSERT INTO " + quoteIdentifier(table_);
+    std::string sql = "INSERT INTO " + QuoteSqlIdentifier(table_);
     std::string cols, params;
     int bound = 0;
     for (size_t i = 0; i < fieldNames_.size(); ++i) {
@@ -822,7 +811,7 @@ bool nsDAORecordset::Update()
             cols += ',';
             params += ',';
         }
-        cols += quoteIdentifier(fieldNames_[i].toUtf8().toStdString());
+        cols += QuoteSqlIdentifier(fieldNames_[i].toUtf8().toStdString());
         params += '?';
     }
     sql += bound ? " (" + cols + ") VALUES (" + params + ")" : std::string(" DEFAULT VALUES");
@@ -843,7 +832,7 @@ bool nsDAORecordset::Update()
     // The new record joins the end of the records, read back as the engine stored it.
     std::vector<QVariant> row;
     Stmt back;
-    const std::string readBack = "SELECT * FROM " + quoteIdentifier(table_) + " WHERE _rowid_ = ?1";
+    const std::string readBack = "SELECT * FROM " + QuoteSqlIdentifier(table_) + " WHERE _rowid_ = ?1";
     if (sqlite3_prepare_v2(db, readBack.c_str(), -1, &back.s, nullptr) == SQLITE_OK &&
         sqlite3_column_count(back.s) == static_cast<int>(fieldNames_.size())) {
         sqlite3_bind_int64(back.s, 1, sqlite3_last_insert_rowid(db));
@@ -913,4 +902,16 @@ bool nsDAORecordset::GetRow(std::vector<QVariant>& values, int n)
     values.assign(row.begin(), row.begin() + n);
     ++position_;
     return true;
+}
+
+std::string QuoteSqlIdentifier(std::string_view name)
+{
+    std::string out = "\"";
+    for (char ch : name) {
+        if (ch == '"')
+            out += '"';
+        out += ch;
+    }
+    out += '"';
+    return out;
 }

@@ -14,6 +14,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct sqlite3;
@@ -58,6 +59,10 @@ bool IsDAONull(const QVariant& value);
 // or below 1E-04), blobs are read as code-page bytes, and a value of exactly one space gives "" (the
 // way an empty text field is written by the string table).
 void VariantToText(QString& output, const QVariant& value);
+
+// A table or field name quoted as an SQL identifier: in double quotes, inner double quotes doubled.
+// Works byte by byte, so it serves UTF-8 and CP932 names alike (0x22 is never a CP932 trail byte).
+std::string QuoteSqlIdentifier(std::string_view name);
 
 // Raised where the wrapper passes an engine failure on to its caller.
 class DAOError : public std::runtime_error

@@ -51,14 +51,7 @@ std::string identifier(std::string_view name)
     }
     if (plain && sqlite3_keyword_check(name.data(), static_cast<int>(name.size())) == 0)
         return std::string(name);
-    std::string out = "\"";
-    for (char ch : name) {
-        if (ch == '"')
-            out += '"';
-        out += ch;
-    }
-    out += '"';
-    return out;
+    return QuoteSqlIdentifier(name);
 }
 
 } // namespace
