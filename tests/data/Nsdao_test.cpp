@@ -1,27 +1,17 @@
 #include "data/Nsdao.h"
 
 #include "platform/Cp932.h"
+#include "support/SqliteTool.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <sqlite3.h>
 
 namespace {
-
-// The sqlite3 command-line tool: an independent reader and writer of the files under test.
-QString sqliteTool(const QString& file, const QString& sql)
-{
-    QProcess p;
-    p.start(QStringLiteral("sqlite3"), {QStringLiteral("-batch"), file, sql});
-    EXPECT_TRUE(p.waitForFinished(30000));
-    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
 
 std::string u8(const char* s)
 {

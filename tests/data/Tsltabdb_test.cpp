@@ -1,8 +1,8 @@
 #include "data/Tsltabcl.h"
 
 #include "platform/Cp932.h"
+#include "support/SqliteTool.h"
 
-#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -13,15 +13,6 @@ using sv = std::string_view;
 std::string cp(const char* utf8)
 {
     return ToCodePage(QString::fromUtf8(utf8));
-}
-
-QString sqliteTool(const QString& file, const QString& sql)
-{
-    QProcess p;
-    p.start(QStringLiteral("sqlite3"), {QStringLiteral("-batch"), file, sql});
-    EXPECT_TRUE(p.waitForFinished(30000));
-    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
-    return QString::fromUtf8(p.readAllStandardOutput());
 }
 
 // Column names and rows, all given as UTF-8 and stored as CP932.
