@@ -92,14 +92,10 @@ TQuickRep* TQRPrintable::ParentReport() const
     return parent_ ? parent_->ParentReport() : nullptr;
 }
 
-void TQRPrintable::CopyBoundsTo(TQRPrintable& other) const
+TQRPrintable::TQRPrintable(const TQRPrintable& other)
+    : Name(other.Name), Left(other.Left), Top(other.Top), Width(other.Width), Height(other.Height),
+      Enabled(other.Enabled), parent_(nullptr)
 {
-    other.Name = Name;
-    other.Left = Left;
-    other.Top = Top;
-    other.Width = Width;
-    other.Height = Height;
-    other.Enabled = Enabled;
 }
 
 namespace {
@@ -114,54 +110,6 @@ TQRLabel::TQRLabel(TQRBand* parent) : TQRPrintable(parent), Font(StartFont(*this
 TQRMemo::TQRMemo(TQRBand* parent) : TQRPrintable(parent), Font(StartFont(*this)) {}
 TQRShape::TQRShape(TQRBand* parent) : TQRPrintable(parent) {}
 TQRImage::TQRImage(TQRBand* parent) : TQRPrintable(parent) {}
-
-std::unique_ptr<TQRPrintable> TQRLabel::Clone() const
-{
-    auto copy = std::make_unique<TQRLabel>(nullptr);
-    CopyBoundsTo(*copy);
-    copy->Caption = Caption;
-    copy->Alignment = Alignment;
-    copy->AutoSize = AutoSize;
-    copy->Font = Font;
-    copy->Transparent = Transparent;
-    copy->Color = Color;
-    return copy;
-}
-
-std::unique_ptr<TQRPrintable> TQRMemo::Clone() const
-{
-    auto copy = std::make_unique<TQRMemo>(nullptr);
-    CopyBoundsTo(*copy);
-    copy->Lines = Lines;
-    copy->Alignment = Alignment;
-    copy->WordWrap = WordWrap;
-    copy->Font = Font;
-    copy->Transparent = Transparent;
-    copy->Color = Color;
-    return copy;
-}
-
-std::unique_ptr<TQRPrintable> TQRShape::Clone() const
-{
-    auto copy = std::make_unique<TQRShape>(nullptr);
-    CopyBoundsTo(*copy);
-    copy->Shape = Shape;
-    copy->PenWidth = PenWidth;
-    copy->PenColor = PenColor;
-    copy->BrushClear = BrushClear;
-    copy->BrushColor = BrushColor;
-    return copy;
-}
-
-std::unique_ptr<TQRPrintable> TQRImage::Clone() const
-{
-    auto copy = std::make_unique<TQRImage>(nullptr);
-    CopyBoundsTo(*copy);
-    copy->Picture = Picture;
-    copy->Center = Center;
-    copy->Stretch = Stretch;
-    return copy;
-}
 
 TQRBand::~TQRBand()
 {

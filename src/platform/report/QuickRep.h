@@ -104,7 +104,6 @@ public:
     enum class Kind { Label, Memo, Shape, Image };
 
     virtual ~TQRPrintable();
-    TQRPrintable(const TQRPrintable&) = delete;
     TQRPrintable& operator=(const TQRPrintable&) = delete;
 
     virtual Kind ControlKind() const = 0;
@@ -126,7 +125,9 @@ public:
 protected:
     // parent may be null (a detached copy). The control takes the parent report's font where it has one.
     explicit TQRPrintable(TQRBand* parent);
-    void CopyBoundsTo(TQRPrintable& other) const;
+    // A copy is detached: it belongs to no band. Each control's own copy constructor copies its
+    // fields, so Clone() cannot miss one added later.
+    TQRPrintable(const TQRPrintable& other);
 
 private:
     friend class TQRBand;
@@ -138,7 +139,7 @@ class TQRLabel : public TQRPrintable
 public:
     explicit TQRLabel(TQRBand* parent);
     Kind ControlKind() const override { return Kind::Label; }
-    std::unique_ptr<TQRPrintable> Clone() const override;
+    std::unique_ptr<TQRPrintable> Clone() const override { return std::make_unique<TQRLabel>(*this); }
     void Paint(QPainter& painter, const QRect& rect, double zoom) const override;
 
     QString Caption;
@@ -154,7 +155,7 @@ class TQRMemo : public TQRPrintable
 public:
     explicit TQRMemo(TQRBand* parent);
     Kind ControlKind() const override { return Kind::Memo; }
-    std::unique_ptr<TQRPrintable> Clone() const override;
+    std::unique_ptr<TQRPrintable> Clone() const override { return std::make_unique<TQRMemo>(*this); }
     void Paint(QPainter& painter, const QRect& rect, double zoom) const override;
 
     QStringList Lines;
@@ -170,7 +171,7 @@ class TQRShape : public TQRPrintable
 public:
     explicit TQRShape(TQRBand* parent);
     Kind ControlKind() const override { return Kind::Shape; }
-    std::unique_ptr<TQRPrintable> Clone() const override;
+    std::unique_ptr<TQRPrintable> Clone() const override { return std::make_unique<TQRShape>(*this); }
     void Paint(QPainter& painter, const QRect& rect, double zoom) const override;
 
     TQRShapeType Shape = qrsRectangle;
@@ -185,7 +186,7 @@ class TQRImage : public TQRPrintable
 public:
     explicit TQRImage(TQRBand* parent);
     Kind ControlKind() const override { return Kind::Image; }
-    std::unique_ptr<TQRPrintable> Clone() const override;
+    std::unique_ptr<TQRPrintable> Clone() const override { return std::make_unique<TQRImage>(*this); }
     void Paint(QPainter& painter, const QRect& rect, double zoom) const override;
 
     QImage Picture;
