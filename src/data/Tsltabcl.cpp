@@ -1,6 +1,7 @@
 #include "data/Tsltabcl.h"
 
 #include "platform/Cp932.h"
+#include "platform/Numbers.h"
 
 #include <algorithm>
 #include <charconv>
@@ -23,45 +24,21 @@ std::string_view skipSpace(std::string_view s)
 
 std::string formatInt(std::int32_t value)
 {
-    if (value == TSLtabCL::UnsetValue)
-        return {};
-    char buf[16];
-    const auto r = std::to_chars(buf, buf + sizeof buf, value);
-    return std::string(buf, r.ptr);
+    return value == TSLtabCL::UnsetValue ? std::string() : FormatInt(value);
 }
 
-// As atoi reads a text: blanks, one sign, then digits up to the first other character. A value beyond
-// 32 bits is held at the nearest end of the range.
+// As atoi reads a text, a value beyond 32 bits held at the nearest end of the range; the empty text is
+// the unset value.
 std::int32_t parseInt(std::string_view text)
 {
-    if (text.empty())
-        return TSLtabCL::UnsetValue;
-    std::string_view s = skipSpace(text);
-    bool negative = false;
-    if (!s.empty() && (s[0] == '+' || s[0] == '-')) {
-        negative = s[0] == '-';
-        s.remove_prefix(1);
-    }
-    std::int64_t value = 0;
-    for (char c : s) {
-        if (c < '0' || c > '9')
-            break;
-        value = std::min<std::int64_t>(value * 10 + (c - '0'), std::int64_t{1} << 32);
-    }
-    if (negative)
-        value = -value;
-    return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, std::numeric_limits<std::int32_t>::min(),
-                                                              std::numeric_limits<std::int32_t>::max()));
+    return text.empty() ? TSLtabCL::UnsetValue : ParseLong(text);
 }
 
 std::string formatReal(double value, int precision)
 {
     if (value == TSLtabCL::EmptyReal)
         return {};
-    const int digits = precision < 0 ? 6 : std::min(precision, 1100);
-    std::string buf(static_cast<size_t>(digits) + 400, '\0');
-    const auto r = std::to_chars(buf.data(), buf.data() + buf.size(), value, std::chars_format::fixed, digits);
-    buf.resize(static_cast<size_t>(r.ptr - buf.data()));
+    std::string buf = FormatFixed(value, precision < 0 ? 6 : std::min(precision, 1100));
     if (buf.find('.') != std::string::npos) {
         while (!buf.empty() && buf.back() == '0')
             buf.pop_back();
