@@ -227,20 +227,8 @@ QString FormatThousands(int value)
 
 QString ReplaceAll(const QString& source, const QString& search, const QString& replacement)
 {
-    if (search.isEmpty())
-        return source;
-    QString out;
-    qsizetype from = 0;
-    for (;;) {
-        const qsizetype hit = source.indexOf(search, from);
-        if (hit < 0)
-            break;
-        out += QStringView(source).mid(from, hit - from);
-        out += replacement;
-        from = hit + search.size();
-    }
-    out += QStringView(source).mid(from);
-    return out;
+    // QString::replace with an empty search text would insert the replacement between every character.
+    return search.isEmpty() ? source : QString(source).replace(search, replacement);
 }
 
 // The system's short date format is "yyyy/MM/dd": numbers in year, month, day order separated by "/",
