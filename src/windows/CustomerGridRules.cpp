@@ -111,17 +111,6 @@ QString GridCellText(const typCustomerData& customer, int fieldIndex)
     return GridCellTextRef(customer, fieldIndex, &scratch);
 }
 
-QString TrimBlanks(const QString& text)
-{
-    qsizetype first = 0;
-    qsizetype last = text.size();
-    while (first < last && text.at(first).unicode() <= 0x20)
-        ++first;
-    while (last > first && text.at(last - 1).unicode() <= 0x20)
-        --last;
-    return text.mid(first, last - first);
-}
-
 QuickSearchFilter MakeQuickSearchFilter(const QString& signPart, const QString& serial, const QString& branch,
                                         const QString& name)
 {

@@ -21,10 +21,6 @@ QString GridCellText(const typCustomerData& customer, int fieldIndex);
 // address). The reference is valid while the record and *scratch are.
 const QString& GridCellTextRef(const typCustomerData& customer, int fieldIndex, QString* scratch);
 
-// The class library's Trim: removes leading and trailing characters up to U+0020 (blanks and control
-// characters). U+3000 (the ideographic space) stays.
-QString TrimBlanks(const QString& text);
-
 // The quick search: number prefix, branch prefix and a part of the name, built from the four fields
 // (each already trimmed). An empty sign part means no number filter at all.
 struct QuickSearchFilter {

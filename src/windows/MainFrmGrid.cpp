@@ -3,6 +3,7 @@
 // customer and the grid's font size.
 #include "windows/MainFrm.h"
 
+#include "controls/Xnssrchitemedit.h"
 #include "data/Settings.h"
 #include "platform/Numbers.h"
 #include "windows/CustomerGridRules.h"
@@ -92,10 +93,10 @@ void TMainForm::SaveSortKeys()
 
 void TMainForm::ReadQuickSearch(QString& signPart, QString& serial, QString& branch, QString& name) const
 {
-    signPart = TrimBlanks(CustomerNumberUEdit->text());
-    serial = TrimBlanks(CustomerNumberLEdit->text());
-    branch = TrimBlanks(BranchTurnEdit->text());
-    name = TrimBlanks(NameEdit->text());
+    signPart = XnsSrchItemEdit::Trim(CustomerNumberUEdit->text());
+    serial = XnsSrchItemEdit::Trim(CustomerNumberLEdit->text());
+    branch = XnsSrchItemEdit::Trim(BranchTurnEdit->text());
+    name = XnsSrchItemEdit::Trim(NameEdit->text());
 }
 
 namespace {

@@ -1,5 +1,7 @@
 #include "windows/CustomerGridRules.h"
 
+#include "controls/Xnssrchitemedit.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -49,9 +51,9 @@ TEST(GridDisplayTexts, CellTextsOfARecord)
 
 TEST(QuickSearch, TrimKeepsTheIdeographicSpace)
 {
-    EXPECT_EQ(TrimBlanks(QStringLiteral(" \t山田\r\n ")), QStringLiteral("山田"));
-    EXPECT_EQ(TrimBlanks(QStringLiteral("　山田　")), QStringLiteral("　山田　"));
-    EXPECT_EQ(TrimBlanks(QStringLiteral("   ")), QString());
+    EXPECT_EQ(XnsSrchItemEdit::Trim(QStringLiteral(" \t山田\r\n ")), QStringLiteral("山田"));
+    EXPECT_EQ(XnsSrchItemEdit::Trim(QStringLiteral("　山田　")), QStringLiteral("　山田　"));
+    EXPECT_EQ(XnsSrchItemEdit::Trim(QStringLiteral("   ")), QString());
 }
 
 TEST(QuickSearch, SignPartSerialBranchAndName)
