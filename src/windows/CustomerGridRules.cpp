@@ -169,6 +169,11 @@ long long GridNumberValue(const QString& text)
     return end == digits.c_str() ? 0 : value;
 }
 
+QString ColumnWidthKey(int column)
+{
+    return QStringLiteral("SCW_%1").arg(column, 2, 10, QLatin1Char('0'));
+}
+
 bool SortKeyFromSetting(const QString& value, int* key)
 {
     if (value.isEmpty())

@@ -43,6 +43,9 @@ int CompareGridTexts(const QString& a, const QString& b);
 // empty text, text longer than 32 characters or any other character gives 0.
 long long GridNumberValue(const QString& text);
 
+// The settings key of a grid column's saved width: "SCW_" and the column in two digits ("SCW_05").
+QString ColumnWidthKey(int column);
+
 // A saved sort key ("SORT顧客_nn"): the column name, "@" and the name for descending, or empty for no
 // key. SortKeyFromSetting sets *key to the signed grid column and returns true; it returns false,
 // leaving *key alone, when the text is empty or names no column that the grid shows. SortKeySetting returns the text for a key; *known is false when no grid column has the

@@ -24,11 +24,6 @@ QString TwoDigits(int number)
     return QStringLiteral("%1").arg(number, 2, 10, QLatin1Char('0'));
 }
 
-QString ColumnWidthKey(int column)
-{
-    return QStringLiteral("SCW_") + TwoDigits(column);
-}
-
 QString SortKeyName(int key)
 {
     return QStringLiteral("SORT顧客_") + TwoDigits(key);

@@ -9,6 +9,7 @@
 #include "data/ZipTable.h"
 #include "platform/IniFile.h"
 #include "platform/Numbers.h"
+#include "windows/CustomerGridRules.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -143,8 +144,7 @@ void TMainForm::FormClose()
 
         // Every column, the fixed column 0 included.
         for (int c = 0; c < CustomerGrid->ColCount(); ++c) {
-            WriteSetting(QStringLiteral("SCW_%1").arg(c, 2, 10, QLatin1Char('0')),
-                         FormatIntW(CustomerGrid->ColWidths(c)));
+            WriteSetting(ColumnWidthKey(c), FormatIntW(CustomerGrid->ColWidths(c)));
         }
     } catch (const IniFileError& error) {
         // The customers are saved by now; the settings file refused a write. Say so, and close.
