@@ -1,6 +1,7 @@
 #include "windows/CustomerGridRules.h"
 
-#include <cerrno>
+#include "platform/Numbers.h"
+
 #include <cstdlib>
 #include <vector>
 
@@ -162,11 +163,8 @@ long long GridNumberValue(const QString& text)
         else
             return 0;
     }
-    // At most 32 characters: a value beyond 64 bits saturates instead of overflowing.
-    errno = 0;
-    char* end = nullptr;
-    const long long value = std::strtoll(digits.c_str(), &end, 10);
-    return end == digits.c_str() ? 0 : value;
+    // At most 32 characters: a value beyond 64 bits saturates instead of overflowing; a lone "-" is 0.
+    return ParseLongLong(digits);
 }
 
 QString ColumnWidthKey(int column)
