@@ -63,12 +63,14 @@ bool TryWriteSetting(const QString& key, const QString& value, QString* error)
 
 void LoadPostCardPos(typPostCardPos& record)
 {
-    const IniFile ini(SettingsFilePath());
-    for (const auto& key : PostCardKeys) {
-        const QString text = ini.ReadString(postCardSection(), QString::fromLatin1(key.name),
-                                            QString::fromLatin1(key.defaultText));
-        record.*key.field = ParseDouble(QStringView(text));
-    }
+    std::vector<std::pair<QString, QString>> keys;
+    keys.reserve(PostCardKeys.size());
+    for (const auto& key : PostCardKeys)
+        keys.emplace_back(QString::fromLatin1(key.name), QString::fromLatin1(key.defaultText));
+    // One read of the file for all forty keys.
+    const std::vector<QString> texts = IniFile(SettingsFilePath()).ReadStrings(postCardSection(), keys);
+    for (size_t i = 0; i < PostCardKeys.size(); ++i)
+        record.*PostCardKeys[i].field = ParseDouble(QStringView(texts[i]));
 }
 
 void SavePostCardPos(const typPostCardPos& record)

@@ -159,17 +159,27 @@ IniFile::IniFile(QString path) : path_(std::move(path)) {}
 
 QString IniFile::ReadString(const QString& section, const QString& key, const QString& defaultValue) const
 {
+    return ReadStrings(section, {{key, defaultValue}}).front();
+}
+
+std::vector<QString> IniFile::ReadStrings(const QString& section,
+                                          const std::vector<std::pair<QString, QString>>& keysWithDefaults) const
+{
+    std::vector<QString> values;
+    values.reserve(keysWithDefaults.size());
+    for (const auto& [key, defaultValue] : keysWithDefaults)
+        values.push_back(defaultValue);
     std::string bytes;
     if (!ReadFileBytes(path_, bytes))
-        return defaultValue;
+        return values;
     const auto lines = splitLines(bytes);
     const auto range = findSection(lines, section);
     if (!range)
-        return defaultValue;
-    const auto at = findKey(lines, *range, key);
-    if (!at)
-        return defaultValue;
-    return FromCodePage(unquote(lines[*at].value));
+        return values;
+    for (size_t i = 0; i < keysWithDefaults.size(); ++i)
+        if (const auto at = findKey(lines, *range, keysWithDefaults[i].first))
+            values[i] = FromCodePage(unquote(lines[*at].value));
+    return values;
 }
 
 void IniFile::WriteString(const QString& section, const QString& key, const QString& value)

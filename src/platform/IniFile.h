@@ -15,7 +15,7 @@
 //   section at the end of the file, and the file itself when missing. The new file replaces the old
 //   one whole (AtomicFile), never half-written. A CR or LF inside a value is written as a blank, so a
 //   value never becomes more than one line.
-// There is no cache: every read reads the file, every write writes it.
+// There is no cache: every read call reads the file, every write writes it.
 // Not QSettings: that escapes non-ASCII keys, writes UTF-8 and treats "@" specially.
 
 #include <QString>
@@ -40,6 +40,11 @@ public:
 
     // The value of key in section, or defaultValue when the file, the section or the key is missing.
     QString ReadString(const QString& section, const QString& key, const QString& defaultValue) const;
+
+    // ReadString for several keys of one section (each given with its default) from one read of the
+    // file; the values come back in the order of the keys.
+    std::vector<QString> ReadStrings(const QString& section,
+                                     const std::vector<std::pair<QString, QString>>& keysWithDefaults) const;
 
     // Writes key=value into section. Throws IniFileError when the file cannot be written (the file is
     // then left as it was).

@@ -96,6 +96,22 @@ TEST_F(IniFileTest, MissingFileGivesDefaults)
     EXPECT_FALSE(QFile::exists(path));
 }
 
+TEST_F(IniFileTest, SeveralKeysReadInKeyOrderEachWithItsDefault)
+{
+    const auto keys = [](const char* a, const char* b, const char* c) {
+        return std::vector<std::pair<QString, QString>>{{QStringLiteral("B"), QString::fromUtf8(a)},
+                                                        {QStringLiteral("a"), QString::fromUtf8(b)},
+                                                        {QStringLiteral("MISSING"), QString::fromUtf8(c)}};
+    };
+    const auto expect = [](const char* a, const char* b, const char* c) {
+        return std::vector<QString>{QString::fromUtf8(a), QString::fromUtf8(b), QString::fromUtf8(c)};
+    };
+    EXPECT_EQ(IniFile(path).ReadStrings(QStringLiteral("S"), keys("d1", "d2", "d3")), expect("d1", "d2", "d3"));
+    put("[s]\r\nA= 1 \r\nB=\"two\"\r\n[T]\r\nMISSING=no\r\n");
+    EXPECT_EQ(IniFile(path).ReadStrings(QStringLiteral("S"), keys("d1", "d2", "d3")), expect("two", "1", "d3"));
+    EXPECT_EQ(IniFile(path).ReadStrings(QStringLiteral("U"), keys("d1", "d2", "d3")), expect("d1", "d2", "d3"));
+}
+
 TEST_F(IniFileTest, LineEndsAndSectionNamesWithTrailBytes)
 {
     // LF-only lines read the same. "]" is 5D, and so is the second byte of 望 (96 5D): it must not end
