@@ -89,16 +89,7 @@ bool TSFileStreamCL::WriteLine(std::string_view text, QString* error)
             *error = QStringLiteral("the file is not open for writing");
         return false;
     }
-    while (!text.empty()) {
-        const size_t lf = text.find('\n');
-        if (lf == std::string_view::npos) {
-            pending_.append(text);
-            break;
-        }
-        pending_.append(text.substr(0, lf));
-        pending_.append("\r\n");
-        text.remove_prefix(lf + 1);
-    }
+    pending_ += LfToCrLf(text);
     return pending_.size() < kFlushAt || Flush(error);
 }
 
