@@ -80,6 +80,15 @@ protected:
         other->setGeometry(10, 60, 100, 20);
     }
 
+    // The window-event handlers see every event, the closing window's included; the locals a test
+    // body captured in them are gone by the time the fixture closes the window.
+    void TearDown() override
+    {
+        edit->OnWndProc = nullptr;
+        edit->OnWndMsg = nullptr;
+        host.reset();
+    }
+
     void ShowAndFocus()
     {
         host->show();
