@@ -82,8 +82,11 @@ protected:
 
     // The window-event handlers see every event, the closing window's included; the locals a test
     // body captured in them are gone by the time the fixture closes the window.
+    // (A test that destroys the window itself leaves nothing to do.)
     void TearDown() override
     {
+        if (!host)
+            return;
         edit->OnWndProc = nullptr;
         edit->OnWndMsg = nullptr;
         host.reset();
