@@ -1,26 +1,94 @@
 #include "platform/Fonts.h"
 
 #include <QFont>
-#include <QString>
+#include <QFontDatabase>
+#include <QFontMetrics>
 #include <QStringList>
+
+namespace
+{
+
+struct WindowsFace
+{
+    const char* names[2]; // the Japanese and the ASCII spelling
+    bool proportional;    // kana narrower than an em (the P and UI faces)
+    const char* candidates[3];
+};
+
+// Candidates in order of preference. The Ume faces are drawn to the Windows metrics; the IPA faces
+// are kept as a last resort for machines without them (their proportional digits are wider).
+constexpr WindowsFace kFaces[] = {
+    {{"ＭＳ Ｐゴシック", "MS PGothic"}, true, {"Ume P Gothic", "IPAPGothic", nullptr}},
+    {{"ＭＳ UI Gothic", "MS UI Gothic"}, true, {"Ume UI Gothic", "Ume P Gothic", "IPAPGothic"}},
+    {{"ＭＳ ゴシック", "MS Gothic"}, false, {"Ume Gothic", "IPAGothic", nullptr}},
+    {{"ＭＳ 明朝", "MS Mincho"}, false, {"IPAMincho", "Ume Mincho", nullptr}},
+    {{"ＭＳ Ｐ明朝", "MS PMincho"}, true, {"Ume P Mincho", "IPAPMincho", nullptr}},
+};
+
+const WindowsFace* FindFace(const QString& name)
+{
+    for (const WindowsFace& face : kFaces) {
+        for (const char* n : face.names) {
+            if (name.compare(QString::fromUtf8(n), Qt::CaseInsensitive) == 0)
+                return &face;
+        }
+    }
+    return nullptr;
+}
+
+// Whether the face draws like the Windows face, measured at a size where rounding cannot hide a
+// difference: every digit half an em wide; three kana an em each for a fixed-pitch face and less for a
+// proportional one. (Latin letters of the proportional Windows faces are proportional too.)
+bool HasWindowsMetrics(const QString& family, bool proportional)
+{
+    constexpr int em = 24;
+    QFont font(family);
+    font.setPixelSize(em);
+    font.setStyleStrategy(QFont::NoFontMerging);
+    const QFontMetrics metrics(font);
+    const int halfEm = em / 2;
+    for (char16_t digit = u'0'; digit <= u'9'; ++digit) {
+        if (metrics.horizontalAdvance(QChar(digit)) != halfEm)
+            return false;
+    }
+    const int kana = metrics.horizontalAdvance(QStringLiteral(u"あいう"));
+    return proportional ? kana < 3 * em : kana == 3 * em;
+}
+
+} // namespace
+
+QString StandInFace(const QString& windowsFace)
+{
+    const WindowsFace* face = FindFace(windowsFace);
+    if (!face)
+        return QString();
+    const QStringList installed = QFontDatabase::families();
+    QString firstInstalled;
+    for (const char* candidate : face->candidates) {
+        if (!candidate)
+            break;
+        const QString family = QString::fromUtf8(candidate);
+        if (!installed.contains(family, Qt::CaseInsensitive))
+            continue;
+        if (HasWindowsMetrics(family, face->proportional))
+            return family;
+        if (firstInstalled.isEmpty())
+            firstInstalled = family;
+    }
+    return firstInstalled;
+}
 
 void InstallFontSubstitutions()
 {
-    struct Pair
-    {
-        const char* windowsFace;
-        const char* ipaFace;
-    };
-    static const Pair pairs[] = {
-        {"ＭＳ Ｐゴシック", "IPAPGothic"}, {"MS PGothic", "IPAPGothic"}, {"ＭＳ ゴシック", "IPAGothic"},
-        {"MS Gothic", "IPAGothic"},       {"ＭＳ 明朝", "IPAMincho"},     {"MS Mincho", "IPAMincho"},
-        {"ＭＳ Ｐ明朝", "IPAPMincho"},     {"MS PMincho", "IPAPMincho"},
-    };
-    for (const Pair& p : pairs) {
-        const QString face = QString::fromUtf8(p.windowsFace);
-        const QString ipa = QString::fromUtf8(p.ipaFace);
-        // insertSubstitution appends (lower-cased); keep the list free of repeats when called again.
-        if (!QFont::substitutes(face).contains(ipa, Qt::CaseInsensitive))
-            QFont::insertSubstitution(face, ipa);
+    for (const WindowsFace& face : kFaces) {
+        const QString standIn = StandInFace(QString::fromUtf8(face.names[1]));
+        if (standIn.isEmpty())
+            continue;
+        for (const char* n : face.names) {
+            const QString name = QString::fromUtf8(n);
+            // insertSubstitution appends: a second call must not leave an earlier choice in front.
+            QFont::removeSubstitutions(name);
+            QFont::insertSubstitution(name, standIn);
+        }
     }
 }

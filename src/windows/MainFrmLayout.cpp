@@ -322,10 +322,7 @@ void TMainForm::InitGrid()
 void TMainForm::BuildStatusBar()
 {
     StatusBar = new TStatusPanels(this);
-    // MS UI Gothic has no installed stand-in of its own: the proportional IPA Gothic takes its place,
-    // so that the panels' Latin and Japanese letters come from one Japanese face.
-    QFont statusFont = FormFont(QStringLiteral("MS UI Gothic"), 11);
-    statusFont.setFamilies({QStringLiteral("MS UI Gothic"), QStringLiteral("IPAPGothic")});
+    const QFont statusFont = FormFont(QStringLiteral("MS UI Gothic"), 11);
     StatusBar->setFont(statusFont);
     QPalette pal = StatusBar->palette();
     pal.setColor(QPalette::Window, Qt::white);

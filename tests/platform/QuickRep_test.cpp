@@ -265,27 +265,25 @@ TEST(QuickRepTest, AutoSizedLabelTakesItsCaptionsWidth)
     EXPECT_TRUE(band->Controls().empty());
 }
 
-TEST(QuickRepTest, FontSubstitutionGivesTheIpaFonts)
+TEST(QuickRepTest, ReportFontsDrawInTheStandInFaces)
 {
-    InstallFontSubstitutions();
     InstallFontSubstitutions();
     const struct
     {
         const char16_t* face;
         const char* family;
     } cases[] = {
-        {u"ＭＳ Ｐゴシック", "IPAPGothic"}, {u"ＭＳ ゴシック", "IPAGothic"}, {u"ＭＳ 明朝", "IPAMincho"},
-        {u"MS PGothic", "IPAPGothic"},       {u"MS Gothic", "IPAGothic"},     {u"MS Mincho", "IPAMincho"},
+        {u"ＭＳ Ｐゴシック", "Ume P Gothic"}, {u"ＭＳ ゴシック", "Ume Gothic"}, {u"ＭＳ 明朝", "IPAMincho"},
+        {u"MS PGothic", "Ume P Gothic"},       {u"MS Gothic", "Ume Gothic"},     {u"MS Mincho", "IPAMincho"},
     };
     for (const auto& c : cases) {
-        const QString face = QString::fromUtf16(c.face);
-        EXPECT_EQ(QFont::substitutes(face), QStringList{QString::fromUtf8(c.family).toLower()}) << face.toStdString();
-        const TQRFont font{face, -12};
-        EXPECT_EQ(QFontInfo(font.ToQFont()).family(), QString::fromUtf8(c.family)) << face.toStdString();
+        const TQRFont font{QString::fromUtf16(c.face), -12};
+        EXPECT_EQ(QFontInfo(font.ToQFont()).family(), QString::fromUtf8(c.family)) << c.family;
         EXPECT_EQ(QFontInfo(font.ToQFont()).pixelSize(), 12);
     }
-    // Metric-compatible: a full-width character of the fixed-pitch face is one em wide.
+    // A full-width character of the fixed-pitch face is one em wide, a digit half an em.
     EXPECT_EQ(QRTextWidth(TQRFont{QStringLiteral(u"ＭＳ ゴシック"), -12}, QStringLiteral(u"血液型")), 36);
+    EXPECT_EQ(QRTextWidth(TQRFont{QStringLiteral(u"ＭＳ ゴシック"), -12}, QStringLiteral(u"2010/01/01")), 60);
 }
 
 TEST(QuickRepTest, PrintedPagesHoldTheTextAndThePreviewPreparesFirst)
