@@ -159,6 +159,36 @@ TEST_F(GridBaseTest, RowCountPullsTheCurrentCellBackAndTopRowFollowsTheScrollBar
     EXPECT_EQ(changed, 1);
 }
 
+TEST_F(GridBaseTest, FewerRowsKeepTheViewFilled)
+{
+    // Four data rows fit below the fixed row. A top row left below the highest one that fills the
+    // view comes back up when the row count changes; one that still fills it stays.
+    struct Case {
+        int top;
+        int rows;
+        int expectedTop;
+    };
+    const Case cases[] = {
+        {46, 16, 12}, // scrolled to the end of 49 customers, then 15 found: the last four shown
+        {46, 4, 1},   // three found: all of them, from the first data row
+        {46, 2, 1},   // one found
+        {46, 5, 1},   // exactly as many as fit
+        {5, 20, 5},   // the view is still filled: no move
+        {49, 51, 47}, // scrolled past the end (as the wheel may), then a row added
+    };
+    for (const Case& c : cases) {
+        grid.SetRowCount(50);
+        grid.SetTopRow(c.top);
+        ASSERT_EQ(grid.TopRow(), c.top);
+        int changed = 0;
+        grid.OnTopLeftChanged = [&](GridBase*) { ++changed; };
+        grid.SetRowCount(c.rows);
+        grid.OnTopLeftChanged = nullptr;
+        EXPECT_EQ(grid.TopRow(), c.expectedTop) << c.top << " " << c.rows;
+        EXPECT_EQ(changed, c.expectedTop != c.top ? 1 : 0) << c.top << " " << c.rows;
+    }
+}
+
 TEST_F(GridBaseTest, TheEditorShowsOnlyWithEditingSwitchedOnAndHandsItsTextBack)
 {
     grid.SetCells(1, 1, QStringLiteral("cell"));

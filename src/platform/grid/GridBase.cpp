@@ -174,13 +174,20 @@ void GridBase::SetRowCount(int value)
     value = std::max(1, value);
     if (value == rowCount_)
         return;
+    const int oldTop = topRow_;
     rowCount_ = value;
     if (fixedRows_ >= rowCount_)
         fixedRows_ = rowCount_ - 1;
     ClampCurrent();
+    // As the class library's grid does, the view stays filled when rows go: a top row below the
+    // highest one that still fills the view comes back up (the wheel alone may scroll further).
+    topRow_ = std::min(topRow_, MaxTopRow());
+    const bool topMoved = topRow_ != oldTop;
     UpdateScrollBars();
     PlaceEditor();
     Invalidate();
+    if (topMoved)
+        TopLeftChanged();
 }
 
 void GridBase::SetColCount(int value)
