@@ -1,0 +1,144 @@
+#include "data/CsvExport.h"
+
+#include "platform/Cp932.h"
+#include "platform/TextFile.h"
+
+#include <QFileInfo>
+
+#include <filesystem>
+#include <system_error>
+
+namespace {
+
+// The exported columns by field index, in the file's order: birth year (8) and birthday (9) are
+// left out, and the photograph (21) comes after the remarks (22).
+constexpr int kExportedFields[] = {0, 1, 2, 3, 4, 5, 6, 7, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 22, 21};
+
+// The export's words for the coded fields. They are the export's own: an unset blood type counts as
+// type A here, while the grid shows it as not stated.
+QStringView SexWord(int sex)
+{
+    if (sex == SexFemale)
+        return u"女性";
+    if (sex == SexMale || sex == UnsetInt)
+        return u"男性";
+    return u"不明";
+}
+
+QStringView BloodTypeWord(int bloodType)
+{
+    switch (bloodType == UnsetInt ? BloodTypeA : bloodType) {
+    case BloodTypeA: return u"Ａ型";
+    case BloodTypeB: return u"Ｂ型";
+    case BloodTypeO: return u"Ｏ型";
+    case BloodTypeAB: return u"ＡＢ型";
+    default: return u"不明";
+    }
+}
+
+QStringView ImportanceWord(int importance)
+{
+    static const char16_t* const grades[] = {u"Ａ", u"Ｂ", u"Ｃ", u"Ｄ", u"Ｅ", u"Ｆ"};
+    const int grade = importance == UnsetInt ? ImportanceA : importance;
+    if (grade >= ImportanceA && grade <= ImportanceF)
+        return grades[grade];
+    return u"未定";
+}
+
+void AppendQuoted(QString& out, QStringView value)
+{
+    out.append(u'"');
+    qsizetype from = 0;
+    for (qsizetype quote; (quote = value.indexOf(u'"', from)) >= 0; from = quote + 1) {
+        out.append(value.mid(from, quote + 1 - from));
+        out.append(u'"');
+    }
+    out.append(value.mid(from));
+    out.append(u'"');
+}
+
+void AppendLine(QString& out, const typCustomerData& c)
+{
+    bool first = true;
+    for (const int field : kExportedFields) {
+        if (!first)
+            out.append(u',');
+        first = false;
+        switch (field) {
+        case 5: {
+            // The summary keeps its line breaks inside the quotes, as single LFs.
+            QString summary = c.Summary;
+            summary.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+            AppendQuoted(out, summary);
+            break;
+        }
+        case 6: AppendQuoted(out, SexWord(c.Sex)); break;
+        case 7: AppendQuoted(out, BloodTypeWord(c.BloodType)); break;
+        case 10: AppendQuoted(out, ImportanceWord(c.Importance)); break;
+        default: AppendQuoted(out, c.GetFieldText(field)); break;
+        }
+    }
+}
+
+} // namespace
+
+QString CsvExportHeader()
+{
+    QString header;
+    for (const int field : kExportedFields) {
+        if (!header.isEmpty())
+            header.append(u',');
+        header.append(CustomerColumns[field].Title);
+    }
+    return header;
+}
+
+QString CsvExportLine(const typCustomerData& customer)
+{
+    QString line;
+    AppendLine(line, customer);
+    return line;
+}
+
+std::string ComposeCustomerCsv(const std::vector<const typCustomerData*>& customers)
+{
+    QString text = CsvExportHeader();
+    text.append(u"\r\n");
+    bool first = true;
+    for (const typCustomerData* customer : customers) {
+        if (!first)
+            text.append(u"\r\n");
+        first = false;
+        AppendLine(text, *customer);
+    }
+    return ToCodePage(text);
+}
+
+bool WriteCustomerCsv(const QString& path, const std::vector<const typCustomerData*>& customers, QString* error)
+{
+    return WriteFileAtomically(path, ComposeCustomerCsv(customers), error);
+}
+
+bool IsBarePhotoName(const QString& name)
+{
+    // A name written by the Windows program may carry either separator.
+    return !name.isEmpty() && name != QStringLiteral(".") && name != QStringLiteral("..") &&
+           !name.contains(u'/') && !name.contains(u'\\') && !name.contains(QChar(0));
+}
+
+bool CopyPhotoInto(const QString& photo, const QString& folder)
+{
+    if (!IsBarePhotoName(photo))
+        return false;
+    const QString source = GetExeDir() + QStringLiteral("/PHOTO/") + photo;
+    const QString target = folder + u'/' + photo;
+    // A CSV file saved into the PHOTO folder itself would copy every photograph onto itself.
+    std::error_code ec;
+    if (std::filesystem::equivalent(QFileInfo(source).filesystemFilePath(), QFileInfo(target).filesystemFilePath(),
+                                    ec))
+        return false;
+    std::string bytes;
+    if (!ReadFileBytes(source, bytes))
+        return false;
+    return WriteFileAtomically(target, bytes);
+}

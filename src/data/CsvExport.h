@@ -1,0 +1,37 @@
+#pragma once
+// The customer list as a CSV file for spreadsheet programs, with the customers' photographs copied
+// beside it. The file is CP932: a header of column titles without quotes, then one line per customer
+// with every value in double quotes (a quote inside a value doubled), lines joined by CR LF and no
+// line end after the last customer; a list without customers gives the header followed by CR LF.
+
+#include "data/Customercdef.h"
+
+#include <QString>
+#include <string>
+#include <vector>
+
+// The header line without its line end: the CustomerColumns titles of the exported columns joined by
+// "," (birth year and birthday are not exported; the photograph is the last column).
+QString CsvExportHeader();
+
+// One customer's line without its line end: 21 quoted fields in the header's order, with the export's
+// own words for sex, blood type and importance and the summary's CR LF written as LF.
+QString CsvExportLine(const typCustomerData& customer);
+
+// The whole file's bytes (CP932; a character CP932 cannot hold becomes "?") for these customers, in
+// this order.
+std::string ComposeCustomerCsv(const std::vector<const typCustomerData*>& customers);
+
+// Writes ComposeCustomerCsv to path in one replacement of the file. Returns false, leaving an existing
+// file as it was, with the reason in *error when the file cannot be written.
+bool WriteCustomerCsv(const QString& path, const std::vector<const typCustomerData*>& customers,
+                      QString* error = nullptr);
+
+// Whether a photograph name is a bare file name (no folder part, not "." or ".."), the only kind the
+// export copies: anything else could reach outside the PHOTO folder or the export's folder.
+bool IsBarePhotoName(const QString& name);
+
+// Copies PHOTO/<photo> of the program's folder into folder, replacing a file of that name there.
+// Returns false (nothing copied, nothing changed) when the name is not a bare file name, the source
+// cannot be read, the copy cannot be written, or source and target are the same file.
+bool CopyPhotoInto(const QString& photo, const QString& folder);

@@ -1,0 +1,209 @@
+#include "data/CsvExport.h"
+
+#include "platform/ExeDir.h"
+#include "platform/TextFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// 顧客番号,登録日,お名前,敬称,フリガナ,摘要,性別,血液型,重要度,勤務先名,所属部署,役職,郵便番号,住所,住所２,
+// 電話番号,ＦＡＸ番号,ｅメール,URL,備考,写真 in CP932.
+const std::string kHeader =
+    "\x8c\xda\x8bq\x94\xd4\x8d\x86,\x93o\x98^\x93\xfa,\x82\xa8\x96\xbc\x91O,\x8ch\x8f\xcc,\x83t\x83\x8a\x83K\x83i,"
+    "\x93""E\x97v,\x90\xab\x95\xca,\x8c\x8c\x89t\x8c^,\x8f""d\x97v\x93x,\x8b\xce\x96\xb1\x90\xe6\x96\xbc,"
+    "\x8f\x8a\x91\xae\x95\x94\x8f\x90,\x96\xf0\x90""E,\x97X\x95\xd6\x94\xd4\x8d\x86,\x8fZ\x8f\x8a,\x8fZ\x8f\x8a\x82Q,"
+    "\x93""d\x98""b\x94\xd4\x8d\x86,\x82""e\x82`\x82w\x94\xd4\x8d\x86,\x82\x85\x83\x81\x81[\x83\x8b,URL,\x94\xf5\x8dl,"
+    "\x8e\xca\x90^";
+
+// "A1-0001","2024/03/05","山田　太郎","様","ﾔﾏﾀﾞ ﾀﾛｳ","一行目<LF>二行目","男性","Ａ型","未定","""ABC""商事",
+// "営業,第一","部長","100-0001","東京都千代田区","１－１","03-1234-5678","03-1234-5679","yamada@example.jp",
+// "https://example.jp/","備考あり","A1-0001.jpg"
+const std::string kYamadaLine =
+    "\"A1-0001\",\"2024/03/05\",\"\x8eR\x93""c\x81@\x91\xbe\x98Y\",\"\x97l\",\"\xd4\xcf\xc0\xde \xc0\xdb\xb3\","
+    "\"\x88\xea\x8ds\x96\xda\n\x93\xf1\x8ds\x96\xda\",\"\x92j\x90\xab\",\"\x82`\x8c^\",\"\x96\xa2\x92\xe8\","
+    "\"\"\"ABC\"\"\x8f\xa4\x8e\x96\",\"\x89""c\x8b\xc6,\x91\xe6\x88\xea\",\"\x95\x94\x92\xb7\",\"100-0001\","
+    "\"\x93\x8c\x8b\x9e\x93s\x90\xe7\x91\xe3\x93""c\x8b\xe6\",\"\x82P\x81|\x82P\",\"03-1234-5678\",\"03-1234-5679\","
+    "\"yamada@example.jp\",\"https://example.jp/\",\"\x94\xf5\x8dl\x82\xa0\x82\xe8\",\"A1-0001.jpg\"";
+
+// "00-0002","2023/12/31","佐藤","","","","女性","ＡＢ型","Ｆ","","","","","","","","","","","",""
+const std::string kSatoLine =
+    "\"00-0002\",\"2023/12/31\",\"\x8d\xb2\x93\xa1\",\"\",\"\",\"\",\"\x8f\x97\x90\xab\",\"\x82`\x82""a\x8c^\","
+    "\"\x82""e\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\"";
+
+typCustomerData Yamada()
+{
+    typCustomerData c;
+    c.Number = QStringLiteral("A1-0001");
+    c.RegDate = QStringLiteral("2024/03/05");
+    c.Name = QStringLiteral("山田　太郎");
+    c.Honorific = QStringLiteral("様");
+    c.Reading = QStringLiteral("ﾔﾏﾀﾞ ﾀﾛｳ");
+    c.Summary = QStringLiteral("一行目\r\n二行目");
+    c.BirthYear = 1970; // birth year and birthday are not exported
+    c.Birthday = QStringLiteral("03/05");
+    c.Importance = ImportanceUndecided;
+    c.Company = QStringLiteral("\"ABC\"商事");
+    c.Department = QStringLiteral("営業,第一");
+    c.Post = QStringLiteral("部長");
+    c.ZipCode = QStringLiteral("100-0001");
+    c.Address = QStringLiteral("東京都千代田区");
+    c.Address2 = QStringLiteral("１－１");
+    c.Phone = QStringLiteral("03-1234-5678");
+    c.Fax = QStringLiteral("03-1234-5679");
+    c.EMail = QStringLiteral("yamada@example.jp");
+    c.Url = QStringLiteral("https://example.jp/");
+    c.Remarks = QStringLiteral("備考あり");
+    c.Photo = QStringLiteral("A1-0001.jpg");
+    return c;
+}
+
+typCustomerData Sato()
+{
+    typCustomerData c;
+    c.Number = QStringLiteral("00-0002");
+    c.RegDate = QStringLiteral("2023/12/31");
+    c.Name = QStringLiteral("佐藤");
+    c.Sex = SexFemale;
+    c.BloodType = BloodTypeAB;
+    c.Importance = ImportanceF;
+    return c;
+}
+
+TEST(CsvExportTest, TwoCustomersInTheGivenOrderWithoutALineEndAfterTheLast)
+{
+    const typCustomerData yamada = Yamada();
+    const typCustomerData sato = Sato();
+    EXPECT_EQ(ComposeCustomerCsv({&yamada, &sato}), kHeader + "\r\n" + kYamadaLine + "\r\n" + kSatoLine);
+    EXPECT_EQ(ComposeCustomerCsv({&sato, &yamada}), kHeader + "\r\n" + kSatoLine + "\r\n" + kYamadaLine);
+}
+
+TEST(CsvExportTest, AnEmptyListGivesTheHeaderWithItsLineEnd)
+{
+    EXPECT_EQ(ComposeCustomerCsv({}), kHeader + "\r\n");
+}
+
+TEST(CsvExportTest, CodedFieldsUseTheExportsOwnWords)
+{
+    struct Case {
+        int sex, bloodType, importance;
+        const char16_t* expected; // the three fields as written
+    };
+    const Case cases[] = {
+        {UnsetInt, UnsetInt, UnsetInt, u"\"男性\",\"Ａ型\",\"Ａ\""}, // unset blood type is type A here
+        {SexMale, BloodTypeA, ImportanceA, u"\"男性\",\"Ａ型\",\"Ａ\""},
+        {SexFemale, BloodTypeB, 1, u"\"女性\",\"Ｂ型\",\"Ｂ\""},
+        {SexNotStated, BloodTypeO, 2, u"\"不明\",\"Ｏ型\",\"Ｃ\""},
+        {7, BloodTypeAB, 3, u"\"不明\",\"ＡＢ型\",\"Ｄ\""},
+        {-1, BloodTypeNotStated, 4, u"\"不明\",\"不明\",\"Ｅ\""},
+        {SexMale, -1, ImportanceUndecided, u"\"男性\",\"不明\",\"未定\""},
+        {SexMale, BloodTypeA, 6, u"\"男性\",\"Ａ型\",\"未定\""},
+        {SexMale, BloodTypeA, -1, u"\"男性\",\"Ａ型\",\"未定\""},
+    };
+    for (const Case& c : cases) {
+        typCustomerData customer;
+        customer.Sex = c.sex;
+        customer.BloodType = c.bloodType;
+        customer.Importance = c.importance;
+        const QString line = CsvExportLine(customer);
+        // Fields 7 to 9 follow the number, date, name, honorific, reading and summary (six empty fields).
+        EXPECT_EQ(line.mid(QStringLiteral("\"\",").size() * 6).left(QString::fromUtf16(c.expected).size()),
+                  QString::fromUtf16(c.expected))
+            << c.sex << " " << c.bloodType << " " << c.importance;
+    }
+}
+
+TEST(CsvExportTest, SummaryKeepsLoneCrAndQuotesAreDoubledEverywhere)
+{
+    typCustomerData c;
+    c.Number = QStringLiteral("\"");
+    c.Summary = QStringLiteral("a\r\nb\rc\n\"d\"");
+    c.Photo = QStringLiteral("x\"y.jpg");
+    const QString line = CsvExportLine(c);
+    EXPECT_TRUE(line.startsWith(QStringLiteral("\"\"\"\",\"\",\"\",\"\",\"\",\"a\nb\rc\n\"\"d\"\"\",")));
+    EXPECT_TRUE(line.endsWith(QStringLiteral(",\"x\"\"y.jpg\"")));
+}
+
+TEST(CsvExportTest, CharactersOutsideTheCodePageBecomeQuestionMarks)
+{
+    typCustomerData c;
+    c.Name = QStringLiteral("A😀B");
+    const std::string bytes = ComposeCustomerCsv({&c});
+    EXPECT_NE(bytes.find("\"A?B\""), std::string::npos);
+}
+
+class CsvExportFileTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(program.isValid());
+        ASSERT_TRUE(out.isValid());
+        ASSERT_TRUE(QDir(program.path()).mkdir(QStringLiteral("PHOTO")));
+        SetExeDirForTests(program.path());
+    }
+    void TearDown() override
+    {
+        SetExeDirForTests(QString());
+        AtomicFile::SetFailAfterBytesForTests(-1);
+    }
+    static void Put(const QString& path, const std::string& bytes) { ASSERT_TRUE(WriteFileAtomically(path, bytes)); }
+    static std::string Get(const QString& path)
+    {
+        std::string bytes;
+        return ReadFileBytes(path, bytes) ? bytes : std::string("<missing>");
+    }
+    QString Photo(const QString& name) const { return program.filePath(QStringLiteral("PHOTO/") + name); }
+
+    QTemporaryDir program;
+    QTemporaryDir out;
+};
+
+TEST_F(CsvExportFileTest, FailedWriteLeavesTheOldFile)
+{
+    const QString path = out.filePath(QStringLiteral("list.csv"));
+    Put(path, "old");
+    const typCustomerData sato = Sato();
+    AtomicFile::SetFailAfterBytesForTests(10);
+    QString error;
+    EXPECT_FALSE(WriteCustomerCsv(path, {&sato}, &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(Get(path), "old");
+    AtomicFile::SetFailAfterBytesForTests(-1);
+    EXPECT_TRUE(WriteCustomerCsv(path, {&sato}));
+    EXPECT_EQ(Get(path), kHeader + "\r\n" + kSatoLine);
+}
+
+TEST_F(CsvExportFileTest, PhotographIsCopiedByteForByteReplacingAFileOfThatName)
+{
+    const std::string picture("\xff\xd8\xff\xe0\0\x10JFIF\0\r\n\x1a", 15);
+    Put(Photo(QStringLiteral("A1-0001.jpg")), picture);
+    const QString target = out.filePath(QStringLiteral("A1-0001.jpg"));
+    Put(target, "an older picture of another length");
+    EXPECT_TRUE(CopyPhotoInto(QStringLiteral("A1-0001.jpg"), out.path()));
+    EXPECT_EQ(Get(target), picture);
+}
+
+TEST_F(CsvExportFileTest, PhotographsThatAreNotCopied)
+{
+    Put(Photo(QStringLiteral("p.jpg")), "picture");
+    Put(out.filePath(QStringLiteral("secret")), "outside");
+    // A missing picture, names that would reach outside the folders, and the folder itself.
+    for (const char* name : {"missing.jpg", "../secret", "..\\secret", "sub/p.jpg", ".", "..", ""})
+        EXPECT_FALSE(CopyPhotoInto(QString::fromUtf8(name), out.path())) << name;
+    EXPECT_EQ(Get(out.filePath(QStringLiteral("secret"))), "outside");
+    EXPECT_EQ(QDir(out.path()).entryList(QDir::Files), QStringList{QStringLiteral("secret")});
+
+    // An export saved into PHOTO would copy each picture onto itself: it is left alone.
+    EXPECT_FALSE(CopyPhotoInto(QStringLiteral("p.jpg"), program.filePath(QStringLiteral("PHOTO"))));
+    EXPECT_FALSE(CopyPhotoInto(QStringLiteral("p.jpg"), program.filePath(QStringLiteral("PHOTO/../PHOTO"))));
+    EXPECT_EQ(Get(Photo(QStringLiteral("p.jpg"))), "picture");
+}
+
+} // namespace
