@@ -139,8 +139,8 @@ void TMainForm::BuildTopPanel()
 {
     TopPanel = new QWidget(this);
     TopPanel->setFixedHeight(67);
-    // The controls stand where the form resource puts them; a narrower window cuts them off at the
-    // right instead of growing to hold them (the saved width is the window's width).
+    // A narrower window cuts the controls off instead of growing to hold them (the saved width is the
+    // window's width).
     TopPanel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     TopPanel->setAutoFillBackground(true);
     QPalette white = TopPanel->palette();
@@ -168,7 +168,15 @@ void TMainForm::BuildTopPanel()
     fontButtons->addWidget(DispUpBtn);
     fontButtons->addWidget(DispDownBtn);
 
-    auto* row = new QHBoxLayout(TopPanel);
+    // The controls stand on a strip of their own natural size at the panel's left edge: a narrower
+    // window shows its left part and cuts the rest off at the right edge, as the class library does,
+    // instead of squeezing the controls over each other.
+    auto* strip = new QWidget(TopPanel);
+    auto* panelRow = new QHBoxLayout(TopPanel);
+    panelRow->setContentsMargins(0, 0, 0, 0);
+    panelRow->addWidget(strip, 0, Qt::AlignLeft | Qt::AlignVCenter);
+    auto* row = new QHBoxLayout(strip);
+    row->setSizeConstraint(QLayout::SetFixedSize);
     row->setContentsMargins(4, 2, 4, 2);
     row->setSpacing(2);
     row->addWidget(LookStocBtn);
@@ -187,7 +195,6 @@ void TMainForm::BuildTopPanel()
     row->addLayout(fontButtons);
     row->addWidget(MakeSeparator(TopPanel));
     row->addWidget(EndSysBtn);
-    row->addStretch(1);
 }
 
 void TMainForm::BuildQuickSearch()

@@ -124,6 +124,39 @@ TEST(MainFormLayout, TopPanelFitsTheDefaultWindowAndGreysUnusableCommands)
     EXPECT_NE(form.MailBtn->palette().color(QPalette::Disabled, QPalette::ButtonText), QColor(0, 0, 0xFF));
 }
 
+TEST(MainFormLayout, ANarrowWindowCutsTheTopPanelOffInsteadOfSqueezingIt)
+{
+    InstallFontSubstitutions();
+    TMainForm form;
+    form.resize(1217, 581);
+    form.show();
+    QApplication::processEvents();
+    const QList<QWidget*> controls = {form.LookStocBtn,          form.CustomerDeleteBtn, form.MailBtn,
+                                      form.SaveBtn,              form.QuickSearchGroup,  form.CustomerNumberUEdit,
+                                      form.NameEdit,             form.DispUpBtn,         form.DispDownBtn,
+                                      form.EndSysBtn};
+    auto places = [&] {
+        QList<QRect> rects;
+        for (QWidget* w : controls)
+            rects << QRect(w->mapTo(&form, QPoint(0, 0)), w->size());
+        return rects;
+    };
+    const QList<QRect> designed = places();
+    for (int width : {300, 600}) {
+        form.resize(width, 581);
+        QApplication::processEvents();
+        ASSERT_EQ(form.width(), width);
+        const QList<QRect> now = places();
+        for (qsizetype i = 0; i < controls.size(); ++i)
+            EXPECT_EQ(now[i], designed[i]) << width << " " << i;
+    }
+    // Side by side, never over each other.
+    for (qsizetype i = 1; i < 5; ++i)
+        EXPECT_GT(designed[i].left(), designed[i - 1].right()) << i;
+    EXPECT_GT(designed[7].left(), designed[4].right());
+    EXPECT_GT(designed[9].left(), designed[7].right());
+}
+
 TEST(MainFormLayout, StatusBarPanelsDrawTheirTextInTheirColour)
 {
     TMainForm form;
