@@ -1,0 +1,95 @@
+#include "platform/FileDialogs.h"
+
+#include <QFileDialog>
+#include <QStringList>
+
+namespace {
+
+FileDialogService* g_service = nullptr;
+
+// One modal QFileDialog; "" when cancelled.
+QString RunQtDialog(const FileDialogRequest& request, QFileDialog::AcceptMode mode)
+{
+    QFileDialog dialog(request.Owner ? request.Owner->window() : nullptr, request.Title);
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    dialog.setAcceptMode(mode);
+    dialog.setFileMode(mode == QFileDialog::AcceptSave ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    if (!request.DefaultExt.isEmpty())
+        dialog.setDefaultSuffix(request.DefaultExt);
+    const QString filter = ToQtNameFilter(request.Filter);
+    if (!filter.isEmpty())
+        dialog.setNameFilter(filter);
+    if (!request.FileName.isEmpty())
+        dialog.selectFile(request.FileName);
+    if (dialog.exec() != QDialog::Accepted)
+        return QString();
+    const QStringList chosen = dialog.selectedFiles();
+    return chosen.isEmpty() ? QString() : chosen.first();
+}
+
+FileDialogRequest RequestOf(QWidget* owner, const QString& title, const QString& filter, const QString& ext,
+                            const QString& fileName)
+{
+    return FileDialogRequest{owner, title, filter, ext, fileName};
+}
+
+} // namespace
+
+FileDialogService::~FileDialogService() = default;
+
+QString QtFileDialogService::SaveFileName(const FileDialogRequest& request)
+{
+    return RunQtDialog(request, QFileDialog::AcceptSave);
+}
+
+QString QtFileDialogService::OpenFileName(const FileDialogRequest& request)
+{
+    return RunQtDialog(request, QFileDialog::AcceptOpen);
+}
+
+FileDialogService* SetFileDialogService(FileDialogService* service)
+{
+    FileDialogService* previous = g_service;
+    g_service = service;
+    return previous;
+}
+
+QString ToQtNameFilter(const QString& filter)
+{
+    const QStringList parts = filter.split(u'|');
+    QStringList filters;
+    for (qsizetype i = 0; i < parts.size(); i += 2) {
+        const QString& name = parts[i];
+        const QString pattern = i + 1 < parts.size() ? parts[i + 1] : QString();
+        if (name.isEmpty() && pattern.isEmpty())
+            continue;
+        // Qt reads the patterns from the parentheses at the end of the description.
+        if (pattern.isEmpty() || name.endsWith(u'(' + pattern + u')'))
+            filters << name;
+        else
+            filters << name + QStringLiteral(" (") + QString(pattern).replace(u';', u' ') + u')';
+    }
+    return filters.join(QStringLiteral(";;"));
+}
+
+bool TSaveDialog::Execute(QWidget* owner)
+{
+    if (!g_service)
+        return false;
+    const QString chosen = g_service->SaveFileName(RequestOf(owner, Title, Filter, DefaultExt, FileName));
+    if (chosen.isEmpty())
+        return false;
+    FileName = chosen;
+    return true;
+}
+
+bool TOpenDialog::Execute(QWidget* owner)
+{
+    if (!g_service)
+        return false;
+    const QString chosen = g_service->OpenFileName(RequestOf(owner, Title, Filter, DefaultExt, FileName));
+    if (chosen.isEmpty())
+        return false;
+    FileName = chosen;
+    return true;
+}

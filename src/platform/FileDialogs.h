@@ -1,0 +1,70 @@
+#pragma once
+// File dialogs as the forms use them (the class library's TSaveDialog and TOpenDialog): a filter in
+// the forms' notation "description|pattern|description|pattern", a default extension added to a name
+// typed without one, and the chosen file name read back after Execute.
+//
+// The dialogs are shown through one installed service, so that tests script the user's choice. The
+// program installs Qt's own file dialog; with no service installed every dialog counts as cancelled,
+// so a test can never wait on a dialog nobody sees.
+
+#include <QString>
+
+class QWidget;
+
+// What a dialog is asked: the fields of the dialog component.
+struct FileDialogRequest
+{
+    QWidget* Owner = nullptr;
+    QString Title;      // empty: the dialog's own caption
+    QString Filter;     // "PDFファイル(*.pdf)|*.pdf"
+    QString DefaultExt; // without the dot: "pdf"
+    QString FileName;   // proposed name (and folder)
+};
+
+class FileDialogService
+{
+public:
+    virtual ~FileDialogService();
+    // The chosen file's full path, or "" when the user cancelled.
+    virtual QString SaveFileName(const FileDialogRequest& request) = 0;
+    virtual QString OpenFileName(const FileDialogRequest& request) = 0;
+};
+
+// Qt's own (not the desktop's) modal file dialog, with the filter turned into Qt's notation.
+class QtFileDialogService final : public FileDialogService
+{
+public:
+    QString SaveFileName(const FileDialogRequest& request) override;
+    QString OpenFileName(const FileDialogRequest& request) override;
+};
+
+// Installs the service the dialogs use (not owned); returns the previous one.
+FileDialogService* SetFileDialogService(FileDialogService* service);
+
+// The forms' notation as a Qt name filter: "PDFファイル(*.pdf)|*.pdf" gives "PDFファイル(*.pdf)",
+// "CSV|*.csv" gives "CSV (*.csv)"; pairs are joined by ";;". A description without its pattern is
+// kept as it stands.
+QString ToQtNameFilter(const QString& filter);
+
+// A save dialog. Execute shows it with FileName as the proposal; true, with FileName set to the
+// chosen path, when the user chose a file; false (FileName untouched) when cancelled.
+class TSaveDialog
+{
+public:
+    QString Title;
+    QString Filter;
+    QString DefaultExt;
+    QString FileName;
+    bool Execute(QWidget* owner);
+};
+
+// The same for choosing an existing file to read.
+class TOpenDialog
+{
+public:
+    QString Title;
+    QString Filter;
+    QString DefaultExt;
+    QString FileName;
+    bool Execute(QWidget* owner);
+};

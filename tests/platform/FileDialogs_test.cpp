@@ -1,0 +1,45 @@
+// The file dialogs of the forms: their filter in Qt's notation, and what Execute gives back.
+#include "platform/FileDialogs.h"
+
+#include "support/RecordingFileDialogs.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(FileDialogs, FilterInQtNotation)
+{
+    const struct
+    {
+        const char16_t* forms;
+        const char16_t* qt;
+    } cases[] = {
+        {u"PDFファイル(*.pdf)|*.pdf", u"PDFファイル(*.pdf)"},
+        {u"CSV|*.csv", u"CSV (*.csv)"},
+        {u"画像|*.bmp;*.jpg|すべて(*.*)|*.*", u"画像 (*.bmp *.jpg);;すべて(*.*)"},
+        {u"名前だけ", u"名前だけ"},
+        {u"", u""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ToQtNameFilter(QString::fromUtf16(c.forms)), QString::fromUtf16(c.qt));
+}
+
+TEST(FileDialogs, ExecuteSetsTheFileNameOnlyWhenChosen)
+{
+    TSaveDialog dialog{QString(), QStringLiteral("PDFファイル(*.pdf)|*.pdf"), QStringLiteral("pdf"),
+                       QStringLiteral("/proposed.pdf")};
+    // No service installed: nothing can be chosen, and no test ever waits on a real dialog.
+    EXPECT_FALSE(dialog.Execute(nullptr));
+
+    RecordingFileDialogs dialogs;
+    dialogs.answers << QString() << QStringLiteral("/chosen.pdf");
+    EXPECT_FALSE(dialog.Execute(nullptr));
+    EXPECT_EQ(dialog.FileName, QStringLiteral("/proposed.pdf"));
+    EXPECT_TRUE(dialog.Execute(nullptr));
+    EXPECT_EQ(dialog.FileName, QStringLiteral("/chosen.pdf"));
+    ASSERT_EQ(dialogs.requests.size(), 2u);
+    EXPECT_EQ(dialogs.requests[1].FileName, QStringLiteral("/proposed.pdf"));
+    EXPECT_EQ(dialogs.requests[1].DefaultExt, QStringLiteral("pdf"));
+}
+
+} // namespace

@@ -1,0 +1,24 @@
+#include "RecordingFileDialogs.h"
+
+RecordingFileDialogs::RecordingFileDialogs() : previous_(SetFileDialogService(this)) {}
+
+RecordingFileDialogs::~RecordingFileDialogs()
+{
+    SetFileDialogService(previous_);
+}
+
+QString RecordingFileDialogs::Next(const FileDialogRequest& request)
+{
+    requests.push_back(request);
+    return answers.isEmpty() ? QString() : answers.takeFirst();
+}
+
+QString RecordingFileDialogs::SaveFileName(const FileDialogRequest& request)
+{
+    return Next(request);
+}
+
+QString RecordingFileDialogs::OpenFileName(const FileDialogRequest& request)
+{
+    return Next(request);
+}
