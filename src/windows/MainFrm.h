@@ -5,6 +5,7 @@
 // MainFrmStartup.cpp holds start-up and shut-down, MainFrmGrid.cpp the grid and the quick search.
 #include "controls/Xnsgrid.h"
 #include "data/Customercdef.h"
+#include "platform/FileDialogs.h"
 
 #include <QMainWindow>
 #include <QString>
@@ -147,6 +148,15 @@ public:
 
     // "終了" and "システム終了(&X)": closes the main window, which saves and ends the program.
     void EndSysBtnClick();
+
+    // ---- Customer-list print and PDF ----
+    // The file dialog of the list PDF: default extension "pdf", filter "PDFファイル(*.pdf)|*.pdf".
+    TSaveDialog PDFSaveDialog{QString(), QStringLiteral("PDFファイル(*.pdf)|*.pdf"), QStringLiteral("pdf"), QString()};
+    // "顧客一覧表印刷(&P)" (Sender CustomerListPrintMenu) previews the listed customers, from where the
+    // user prints; "顧客一覧表PDF出力(&D)" (Sender CustomerListPDFMenu) writes them to the PDF file chosen
+    // in PDFSaveDialog (Cancel writes nothing; a file that cannot be written is reported). Either
+    // prepares the report once to count the pages for the footers. Any other sender does nothing.
+    void CustomerListPrintMenuClick(QObject* Sender);
 
 protected:
     bool event(QEvent* e) override;

@@ -385,6 +385,10 @@ void TMainForm::BuildMainMenu()
     CustomerListPrintMenu = AddItem(F1, QStringLiteral("顧客一覧表印刷(&P)"));
     F1->addSeparator();
     CustomerListPDFMenu = AddItem(F1, QStringLiteral("顧客一覧表PDF出力(&D)"));
+    for (QAction* item : {CustomerListPrintMenu, CustomerListPDFMenu}) {
+        item->setEnabled(true);
+        connect(item, &QAction::triggered, this, [this, item] { CustomerListPrintMenuClick(item); });
+    }
     F1->addSeparator();
     EndMenu = AddItem(F1, QStringLiteral("システム終了(&X)"));
     EndMenu->setEnabled(true);

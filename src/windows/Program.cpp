@@ -3,8 +3,10 @@
 #include "data/Customercdef.h"
 #include "data/MessageBoxes.h"
 #include "platform/Fonts.h"
+#include "platform/FileDialogs.h"
 #include "platform/Opener.h"
 
+#include "output/CustomerListPrintQR.h"
 #include "windows/CalendarFrm.h"
 #include "windows/ImageFrm.h"
 #include "windows/MainFrm.h"
@@ -37,9 +39,12 @@ int RunProgram(int argc, char** argv)
     // end-to-end test asks for it; they outlive every window and are uninstalled before they go.
     const std::unique_ptr<MessagePresenter> presenter = InstallProgramMessagePresenter();
     const std::unique_ptr<Opener> opener = InstallProgramOpener();
+    QtFileDialogService fileDialogs;
+    SetFileDialogService(&fileDialogs);
     struct Uninstall {
         ~Uninstall()
         {
+            SetFileDialogService(nullptr);
             SetOpener(nullptr);
             SetMessagePresenter(nullptr);
         }
@@ -55,6 +60,7 @@ int RunProgram(int argc, char** argv)
         ImageForm = new TImageForm(MainForm);
         MapViewForm = new TMapViewForm(MainForm);
         AboutBox = new TAboutBox(MainForm);
+        CustomerListQRListForm = new TCustomerListQRListForm(MainForm);
 
         MainForm->show();
         QApplication::exec();
@@ -71,5 +77,6 @@ int RunProgram(int argc, char** argv)
     ImageForm = nullptr;
     MapViewForm = nullptr;
     AboutBox = nullptr;
+    CustomerListQRListForm = nullptr;
     return 0;
 }

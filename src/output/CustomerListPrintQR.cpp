@@ -1,0 +1,458 @@
+#include "output/CustomerListPrintQR.h"
+
+#include "controls/Xnssrchitemedit.h"
+#include "data/Customercdef.h"
+#include "platform/ExeDir.h"
+
+#include <QFileInfo>
+#include <QImageReader>
+#include <QPainter>
+
+#include <algorithm>
+
+TCustomerListQRListForm* CustomerListQRListForm = nullptr;
+
+namespace {
+
+constexpr int kPhotoField = 21;
+constexpr int kSummaryField = 5;
+constexpr int kAddressField = 15;
+
+// The report's own words for the coded fields (they differ from the grid's).
+QString SexWord(int code)
+{
+    switch (code == UnsetInt ? 2 : code) {
+    case 0:
+        return QStringLiteral("男性");
+    case 1:
+        return QStringLiteral("女性");
+    default:
+        return QStringLiteral("不明");
+    }
+}
+
+QString BloodTypeWord(int code)
+{
+    switch (code == UnsetInt ? 4 : code) {
+    case 0:
+        return QStringLiteral("Ａ型");
+    case 1:
+        return QStringLiteral("Ｂ型");
+    case 2:
+        return QStringLiteral("Ｏ型");
+    case 3:
+        return QStringLiteral("ＡＢ型");
+    default:
+        return QStringLiteral("不明");
+    }
+}
+
+QString ImportanceWord(int code)
+{
+    const int value = code == UnsetInt ? 0 : code;
+    if (value >= 0 && value <= 5)
+        return QString(QChar(u'A' + value));
+    return QStringLiteral("未定");
+}
+
+// A numeric cell's text as the report reads it: at most 32 characters, "," skipped, digits with a
+// leading minus; anything else (or nothing) is no value.
+int NumericCellValue(const QString& text)
+{
+    if (text.isEmpty() || text.size() > 32)
+        return UnsetInt;
+    long long value = 0;
+    bool negative = false;
+    bool digits = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c == u',')
+            continue;
+        if (c == u'-' && i == 0) {
+            negative = true;
+        } else if (c >= u'0' && c <= u'9') {
+            digits = true;
+            value = value * 10 + (c - u'0');
+            if (value > 2147483647LL)
+                return UnsetInt;
+        } else {
+            return UnsetInt;
+        }
+    }
+    if (!digits)
+        return UnsetInt;
+    return static_cast<int>(negative ? -value : value);
+}
+
+QStringList SplitLines(const QString& text)
+{
+    QString lf = text;
+    lf.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    lf.replace(u'\r', u'\n');
+    return lf.split(u'\n');
+}
+
+} // namespace
+
+TCustomerListQRListForm::TCustomerListQRListForm(QObject* owner)
+    : QObject(owner), MeasureFont_{QStringLiteral(u"ＭＳ Ｐゴシック"), -12}
+{
+    Metrics_ = std::make_unique<QFontMetrics>(MeasureFont_.ToQFont());
+    BuildForm();
+    BuildColumns();
+}
+
+TCustomerListQRListForm::~TCustomerListQRListForm()
+{
+    if (CustomerListQRListForm == this)
+        CustomerListQRListForm = nullptr;
+}
+
+void TCustomerListQRListForm::BuildForm()
+{
+    TQuickRep& r = CustomerQuickRep;
+    r.PaperSize = qrPaper::A4;
+    r.Orientation = poLandscape;
+    r.TopMargin = r.BottomMargin = r.LeftMargin = r.RightMargin = 12.7;
+    r.Units = TQRUnit::Inches;
+    r.Zoom = 100.0;
+    r.Font = TQRFont{QStringLiteral(u"ＭＳ ゴシック"), -12};
+    r.FirstPageHeader = true;
+    r.LastPageFooter = true;
+    r.PrintIfEmpty = true;
+    r.ReportTitle = QStringLiteral(u"Tallyhold フリー版(顧客一覧表)");
+
+    TitleQRBand = r.AddBand(rbPageHeader);
+    TitleQRBand->Height = 30;
+    TitleLabel = new TQRLabel(TitleQRBand);
+    TitleLabel->Name = QStringLiteral("TitleLabel");
+    TitleLabel->Caption = QStringLiteral(u"顧客一覧表");
+    TitleLabel->Alignment = taCenter;
+    TitleLabel->AutoSize = false;
+    TitleLabel->Transparent = false;
+    TitleLabel->Color = Qt::white;
+    TitleLabel->Font = TQRFont{QStringLiteral(u"ＭＳ ゴシック"), -21};
+    TitleLabel->Top = 4;
+    TitleLabel->Height = 22;
+
+    ColumnHeaderBand = r.AddBand(rbColumnHeader);
+    ColumnHeaderBand->Height = 20;
+    DetailBand = r.AddBand(rbDetail);
+    DetailBand->Height = 60;
+    PageFooterBand = r.AddBand(rbPageFooter);
+    PageFooterBand->Height = 40;
+    FooterLabel = new TQRLabel(PageFooterBand);
+    FooterLabel->Name = QStringLiteral("FooterLabel");
+    FooterLabel->Alignment = taCenter;
+    FooterLabel->AutoSize = false;
+    FooterLabel->Transparent = false;
+    FooterLabel->Color = Qt::white;
+    FooterLabel->Top = 20;
+    FooterLabel->Height = 13;
+    r.ArrangeBands();
+    TitleLabel->Width = TitleQRBand->Width;
+    FooterLabel->Width = TitleQRBand->Width;
+
+    r.BeforePrint = [this](TQuickRep&) { BeforePrint(); };
+    r.AfterPrint = [this](TQuickRep&) { AfterPrint(); };
+    r.OnNeedData = [this](TQuickRep&, bool& more) { NeedData(more); };
+    r.OnStartPage = [this](TQuickRep&) { StartPage(); };
+    r.OnBandPlaced = [this](const TQRBand& band, int page, int left, int top) {
+        if (PdfRecording)
+            PdfConverter.AddPlacedBand(page, band, left, top);
+    };
+}
+
+void TCustomerListQRListForm::BuildColumns()
+{
+    Columns.clear();
+    Columns.push_back({true, kPhotoField, ColumnKindText, QStringLiteral(u"写真"), QStringLiteral(u"写真"), 60, 60});
+    for (const typColumnDef& def : CustomerColumns) {
+        if (def.GridCol < 0 || def.FieldIndex == 1 || def.FieldIndex == 14)
+            continue;
+        Columns.push_back({true, def.FieldIndex, def.Kind, def.Name.toString(), def.Title.toString(), def.Width,
+                           def.Width});
+        if (def.FieldIndex == 2)
+            Columns.push_back({true, kSummaryField, ColumnKindText, QStringLiteral(u"摘要"), QStringLiteral(u"摘要"),
+                               120, 120});
+    }
+    FitMode = 1;
+}
+
+int TCustomerListQRListForm::TextWidth(const QString& text) const
+{
+    return Metrics_->horizontalAdvance(text);
+}
+
+QStringList TCustomerListQRListForm::WrapToWidth(const QString& text, int width) const
+{
+    QStringList lines;
+    if (text.isEmpty())
+        return lines;
+    if (width <= 0)
+        return {text};
+    qsizetype start = 0;
+    while (start < text.size()) {
+        // The longest run from start narrower than width, but never less than one character.
+        qsizetype end = start;
+        for (;;) {
+            qsizetype next = end + 1;
+            if (next < text.size() && text[end].isHighSurrogate() && text[next].isLowSurrogate())
+                ++next;
+            if (end > start && TextWidth(text.mid(start, next - start)) >= width)
+                break;
+            end = next;
+            if (end >= text.size())
+                break;
+        }
+        lines << text.mid(start, end - start);
+        start = end;
+    }
+    return lines;
+}
+
+QRect TCustomerListQRListForm::PhotoCellRect(int pw, int ph, int cw, int ch)
+{
+    int left = 0, right = cw, top = 0, bottom = ch;
+    if (pw < cw) {
+        left = (cw - pw) / 2;
+        right = left + pw;
+    }
+    if (ph < ch) {
+        top = (ch - ph) / 2;
+        bottom = top + ph;
+    }
+    // The report draws into (left, top, right - 1, bottom - 1), whose last column and row are outside.
+    return QRect(QPoint(left, top), QPoint(right - 2, bottom - 2));
+}
+
+QImage TCustomerListQRListForm::PhotoCell(const QString& path, int width, int height)
+{
+    QImage cell(std::max(1, width), std::max(1, height), QImage::Format_RGB32);
+    cell.fill(Qt::white);
+    if (path.isEmpty())
+        return cell;
+    const QFileInfo info(path);
+    if (!info.isFile())
+        return cell;
+    const QString ext = info.suffix().toLower();
+    QByteArray format;
+    if (ext == QStringLiteral("bmp"))
+        format = "BMP";
+    else if (ext == QStringLiteral("jpg") || ext == QStringLiteral("jpeg"))
+        format = "JPEG";
+    else if (ext == QStringLiteral("png"))
+        format = "PNG";
+    else
+        return cell;
+    QImageReader reader(path, format);
+    reader.setAutoTransform(false);
+    const QImage picture = reader.read();
+    if (picture.isNull() || width <= 0 || height <= 0)
+        return cell;
+    const QRect target = PhotoCellRect(picture.width(), picture.height(), width, height);
+    if (target.isEmpty())
+        return cell;
+    QPainter painter(&cell);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    painter.drawImage(target, picture);
+    return cell;
+}
+
+void TCustomerListQRListForm::BeforePrint()
+{
+    TQuickRep& r = CustomerQuickRep;
+    TitleLabel->Width = TitleQRBand->Width;
+    FooterLabel->Width = TitleQRBand->Width;
+    MeasureFont_ = r.Font;
+    Metrics_ = std::make_unique<QFontMetrics>(MeasureFont_.ToQFont());
+
+    PdfConverter.SetPaper(r.PaperSize, r.Orientation, 0, 0);
+    PdfConverter.SetReportSize(r.Width(), r.Height());
+    PdfConverter.SetZoom(r.Zoom);
+
+    FirstRow = 0;
+    LastRow = static_cast<int>(RowNumbers.size()) - 1;
+    CurrentRow = FirstRow;
+
+    const int bandWidth = ColumnHeaderBand->Width;
+    long long total = 0;
+    for (const typReportColumn& c : Columns)
+        if (c.Shown)
+            total += c.Width;
+    const bool scale = total > 0 && (FitMode == 1 ? total > bandWidth : FitMode != 0);
+    const long long factor = scale ? bandWidth * 1000LL / total : 1000;
+    long long printed = 0;
+    for (typReportColumn& c : Columns) {
+        c.PrintWidth = scale ? static_cast<int>(c.Width * factor / 1000) : c.Width;
+        if (c.Shown)
+            printed += c.PrintWidth;
+    }
+
+    AfterPrint(); // no control of an earlier preparation stays
+    int x = CentreColumns && printed <= bandWidth ? static_cast<int>((bandWidth - printed) / 2) : 0;
+    const int count = std::min(static_cast<int>(Columns.size()), MaxColumns);
+    for (int i = 0; i < count; ++i) {
+        const typReportColumn& c = Columns[static_cast<size_t>(i)];
+        if (!c.Shown)
+            continue;
+        auto* header = new TQRLabel(ColumnHeaderBand);
+        header->Top = 4;
+        header->Left = x + 1;
+        header->Width = c.PrintWidth - 2;
+        header->Height = 13;
+        header->AutoSize = false;
+        header->Alignment = taCenter;
+        header->Caption = c.Title;
+        HeaderLabels[static_cast<size_t>(i)] = header;
+
+        auto* headerFrame = new TQRShape(ColumnHeaderBand);
+        headerFrame->Shape = qrsRectangle;
+        headerFrame->BrushClear = true;
+        headerFrame->Left = x;
+        headerFrame->Width = c.PrintWidth;
+        headerFrame->Height = ColumnHeaderBand->Height;
+        HeaderShapes[static_cast<size_t>(i)] = headerFrame;
+
+        auto* detailFrame = new TQRShape(DetailBand);
+        detailFrame->Shape = qrsRectangle;
+        detailFrame->BrushClear = true;
+        detailFrame->Left = x;
+        detailFrame->Width = c.PrintWidth;
+        detailFrame->Height = DetailBand->Height;
+        DetailShapes[static_cast<size_t>(i)] = detailFrame;
+
+        if (c.FieldIndex == kPhotoField) {
+            auto* image = new TQRImage(DetailBand);
+            image->Top = 2;
+            image->Left = x + 1;
+            image->Width = c.PrintWidth - 2;
+            image->Height = DetailBand->Height - 4;
+            image->Center = true;
+            DetailControls[static_cast<size_t>(i)] = image;
+        } else {
+            auto* memo = new TQRMemo(DetailBand);
+            memo->Top = 2;
+            memo->Left = x + 1;
+            memo->Width = c.PrintWidth - 2;
+            memo->Height = DetailBand->Height - 3;
+            memo->WordWrap = false; // the lines are wrapped here, by the report's own measure
+            const int f = c.FieldIndex;
+            if (f == 3 || f == 6 || f == 7 || f == 10)
+                memo->Alignment = taCenter;
+            else if (c.Kind == ColumnKindNumeric)
+                memo->Alignment = taRightJustify;
+            else
+                memo->Alignment = taLeftJustify;
+            DetailControls[static_cast<size_t>(i)] = memo;
+        }
+        x += c.PrintWidth;
+    }
+}
+
+void TCustomerListQRListForm::AfterPrint()
+{
+    auto freeSlots = [](auto& list) {
+        for (auto*& control : list) {
+            delete control;
+            control = nullptr;
+        }
+    };
+    freeSlots(HeaderLabels);
+    freeSlots(HeaderShapes);
+    freeSlots(DetailShapes);
+    freeSlots(DetailControls);
+}
+
+void TCustomerListQRListForm::StartPage()
+{
+    FooterLabel->Caption = QStringLiteral("(%1/%2)").arg(CustomerQuickRep.PageNumber()).arg(TotalPages);
+}
+
+void TCustomerListQRListForm::NeedData(bool& moreData)
+{
+    moreData = false;
+    // A number that left the register since the list was taken prints no row.
+    const typCustomerData* record = nullptr;
+    while (CurrentRow <= LastRow && !record)
+        record = Customers.FindCustomer(RowNumbers[static_cast<size_t>(CurrentRow++)]);
+    if (!record)
+        return;
+    const int count = std::min(static_cast<int>(Columns.size()), MaxColumns);
+    for (int i = 0; i < count; ++i)
+        if (Columns[static_cast<size_t>(i)].Shown && DetailControls[static_cast<size_t>(i)])
+            FillDetail(i, *record);
+    moreData = true;
+}
+
+void TCustomerListQRListForm::SetMemoText(TQRMemo* memo, const QString& text)
+{
+    // A text that fits keeps its own line breaks; a wider one is cut by width.
+    if (TextWidth(text) < memo->Width)
+        memo->Lines = SplitLines(text);
+    else
+        memo->Lines = WrapToWidth(text, memo->Width);
+}
+
+void TCustomerListQRListForm::FillDetail(int column, const typCustomerData& record)
+{
+    const typReportColumn& c = Columns[static_cast<size_t>(column)];
+    TQRPrintable* control = DetailControls[static_cast<size_t>(column)];
+    if (c.FieldIndex == kPhotoField) {
+        auto* image = static_cast<TQRImage*>(control);
+        const QString path = record.Photo.isEmpty()
+                                 ? QString()
+                                 : GetExeDir() + QStringLiteral("/PHOTO/") + record.Photo;
+        image->Picture = PhotoCell(path, image->Width, image->Height);
+        return;
+    }
+    auto* memo = static_cast<TQRMemo*>(control);
+    const int width = memo->Width;
+    if (c.FieldIndex == kSummaryField) {
+        QStringList lines;
+        for (const QString& line : SplitLines(record.Summary))
+            lines += WrapToWidth(line, width);
+        memo->Lines = lines;
+        return;
+    }
+    if (c.FieldIndex == kAddressField) {
+        QStringList lines;
+        const QString zip = XnsSrchItemEdit::Trim(record.ZipCode);
+        if (!zip.isEmpty())
+            lines << zip;
+        auto addLine = [&](const QString& text) {
+            if (TextWidth(text) < width)
+                lines << text;
+            else
+                lines += WrapToWidth(text, width);
+        };
+        addLine(record.Address);
+        const QString second = XnsSrchItemEdit::Trim(record.Address2);
+        if (!second.isEmpty())
+            addLine(second);
+        memo->Lines = lines;
+        return;
+    }
+    QString text;
+    switch (c.FieldIndex) {
+    case 6:
+        text = SexWord(record.Sex);
+        break;
+    case 7:
+        text = BloodTypeWord(record.BloodType);
+        break;
+    case 10:
+        text = ImportanceWord(record.Importance);
+        break;
+    default:
+        text = record.GetFieldText(c.FieldIndex);
+        break;
+    }
+    if (c.Kind == ColumnKindDate) {
+        memo->Lines = WrapToWidth(text, width);
+    } else if (c.Kind == ColumnKindNumeric) {
+        memo->Lines = WrapToWidth(FormatThousands(NumericCellValue(text)), width);
+    } else {
+        SetMemoText(memo, text);
+    }
+}

@@ -1,0 +1,453 @@
+// The customer-list report: its columns and widths, the cell texts, the photograph cell, the pages and
+// the PDF written from them (read back with poppler-utils).
+#include "output/CustomerListPrintQR.h"
+
+#include "data/Customercdef.h"
+#include "platform/ExeDir.h"
+#include "platform/Fonts.h"
+#include "support/PopplerTools.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <array>
+#include <vector>
+
+namespace {
+
+constexpr int kBandLeft = 48;    // 12.7 mm margin
+constexpr int kHeaderTop = 78;   // column-header band
+constexpr int kDetailTop = 98;   // first detail row
+constexpr int kRowHeight = 60;
+
+typCustomerData Customer(int n)
+{
+    typCustomerData c;
+    c.Number = QStringLiteral("00-%1").arg(n, 4, 10, QLatin1Char('0'));
+    c.Name = QStringLiteral("客%1").arg(n, 3, 10, QLatin1Char('0'));
+    return c;
+}
+
+class CustomerListReportTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        InstallFontSubstitutions();
+        ASSERT_TRUE(program_.isValid() && out_.isValid() && tmp_.isValid());
+        SetExeDirForTests(program_.path());
+        QDir(program_.path()).mkpath(QStringLiteral("PHOTO"));
+        oldTmp_ = qgetenv("TMPDIR");
+        qputenv("TMPDIR", tmp_.path().toUtf8());
+        Customers.ClearCustomers();
+        for (int i = 0; i < CustomerColumnCount; ++i)
+            savedWidths_[static_cast<size_t>(i)] = CustomerColumns[i].Width;
+    }
+    void TearDown() override
+    {
+        // Nothing of a preparation or a PDF is left in the temporary folder.
+        QStringList left = QDir(tmp_.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+        left.removeIf([](const QString& n) { return n.startsWith(QStringLiteral("runtime-")); });
+        EXPECT_TRUE(left.isEmpty()) << left.join(u' ').toStdString();
+        qputenv("TMPDIR", oldTmp_);
+        for (int i = 0; i < CustomerColumnCount; ++i)
+            CustomerColumns[i].Width = savedWidths_[static_cast<size_t>(i)];
+        Customers.ClearCustomers();
+        SetExeDirForTests(QString());
+    }
+
+    void AddCustomers(int count)
+    {
+        for (int i = 1; i <= count; ++i)
+            Put(Customer(i));
+    }
+    void Put(const typCustomerData& c)
+    {
+        Customers.PutCustomer(c);
+        numbers_.push_back(c.Number);
+    }
+
+    // Prepares a report of the listed customers for the PDF, as the PDF command's second preparation.
+    void Prepare(TCustomerListQRListForm& form, int totalPages = 1)
+    {
+        form.RowNumbers = numbers_;
+        form.TotalPages = totalPages;
+        form.PdfRecording = true;
+        form.CustomerQuickRep.KeepPageItems = false;
+        form.CustomerQuickRep.Prepare();
+    }
+    QString WritePdf(TCustomerListQRListForm& form)
+    {
+        const QString path = out_.filePath(QStringLiteral("list.pdf"));
+        QString error;
+        EXPECT_TRUE(form.PdfConverter.WritePdf(path, &error)) << error.toStdString();
+        return path;
+    }
+    // The left edge on the page of every report column, from the recorded header frames.
+    static std::vector<int> HeaderFrameLefts(const TCustomerListQRListForm& form)
+    {
+        std::vector<int> lefts;
+        for (const typQRepPDFData& item : form.PdfConverter.GetPages().at(0))
+            if (item.Kind == 5 && item.Rect.Top == kHeaderTop)
+                lefts.push_back(item.Rect.Left);
+        return lefts;
+    }
+    // The recorded cell of report column `column` in detail row `row` (0-based) of page `page`.
+    static const typQRepPDFData* Cell(const TCustomerListQRListForm& form, int page, int row, int column)
+    {
+        int x = kBandLeft;
+        for (int i = 0; i < column; ++i)
+            x += form.Columns[static_cast<size_t>(i)].PrintWidth;
+        for (const typQRepPDFData& item : form.PdfConverter.GetPages().at(static_cast<size_t>(page)))
+            if ((item.Kind == 2 || item.Kind == 6) && item.Rect.Left == x + 1 &&
+                item.Rect.Top == kDetailTop + row * kRowHeight + 2)
+                return &item;
+        return nullptr;
+    }
+    static int ColumnOf(const TCustomerListQRListForm& form, int fieldIndex)
+    {
+        for (size_t i = 0; i < form.Columns.size(); ++i)
+            if (form.Columns[i].FieldIndex == fieldIndex)
+                return static_cast<int>(i);
+        return -1;
+    }
+    QString CellText(const TCustomerListQRListForm& form, int row, int fieldIndex)
+    {
+        const typQRepPDFData* cell = Cell(form, 0, row, ColumnOf(form, fieldIndex));
+        return cell ? cell->Text : QStringLiteral("<no cell>");
+    }
+
+    QTemporaryDir program_, out_, tmp_;
+    QByteArray oldTmp_;
+    std::array<int, CustomerColumnCount> savedWidths_{};
+    std::vector<QString> numbers_;
+};
+
+TEST_F(CustomerListReportTest, ColumnsAreTheReportsOwnSetInOrder)
+{
+    TCustomerListQRListForm form;
+    QStringList titles;
+    std::vector<int> widths;
+    for (const typReportColumn& c : form.Columns) {
+        titles << c.Title;
+        widths.push_back(c.Width);
+    }
+    EXPECT_EQ(titles.join(u','), QStringLiteral("写真,顧客番号,お名前,摘要,敬称,フリガナ,性別,血液型,生年,誕生日,重要度,"
+                                                 "勤務先名,役職,住所,電話番号,ｅメール"));
+    EXPECT_EQ(widths, (std::vector<int>{60, 55, 90, 120, 35, 64, 35, 35, 35, 35, 35, 90, 35, 180, 80, 120}));
+    EXPECT_EQ(form.FitMode, 1);
+}
+
+TEST_F(CustomerListReportTest, WidthsShrinkOnlyWhenTheirTotalPassesTheBand)
+{
+    struct Case
+    {
+        const char* what;
+        int addressWidth; // the saved width of 住所; the others keep their defaults
+        std::vector<int> printWidths;
+        std::vector<int> lefts;
+    };
+    const Case cases[] = {
+        // Total 1104 on the 1027-pixel band: factor 930.
+        {"defaults", 180,
+         {55, 51, 83, 111, 32, 59, 32, 32, 32, 32, 32, 83, 32, 167, 74, 111},
+         {0, 55, 106, 189, 300, 332, 391, 423, 455, 487, 519, 551, 634, 666, 833, 907}},
+        // Total exactly the band: printed as saved.
+        {"fits", 103,
+         {60, 55, 90, 120, 35, 64, 35, 35, 35, 35, 35, 90, 35, 103, 80, 120},
+         {0, 60, 115, 205, 325, 360, 424, 459, 494, 529, 564, 599, 689, 724, 827, 907}},
+        // One pixel more: factor 999, every width loses its fraction.
+        {"one over", 104,
+         {59, 54, 89, 119, 34, 63, 34, 34, 34, 34, 34, 89, 34, 103, 79, 119},
+         {0, 59, 113, 202, 321, 355, 418, 452, 486, 520, 554, 588, 677, 711, 814, 893}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CustomerColumns[15].Width = c.addressWidth;
+        TCustomerListQRListForm form;
+        Prepare(form);
+        std::vector<int> printWidths;
+        for (const typReportColumn& column : form.Columns)
+            printWidths.push_back(column.PrintWidth);
+        EXPECT_EQ(printWidths, c.printWidths);
+        std::vector<int> lefts;
+        for (int left : HeaderFrameLefts(form))
+            lefts.push_back(left - kBandLeft);
+        EXPECT_EQ(lefts, c.lefts);
+    }
+}
+
+TEST_F(CustomerListReportTest, WrapToWidthCutsGreedilyAndKeepsEveryCharacter)
+{
+    TCustomerListQRListForm form;
+    Prepare(form); // the measuring label takes the report's font (12-pixel Gothic: 6 and 12 pixels)
+    struct Case
+    {
+        const char16_t* text;
+        int width;
+        std::vector<const char16_t*> lines;
+    };
+    const Case cases[] = {
+        {u"", 30, {}},
+        {u"あいうえお", 30, {u"あい", u"うえ", u"お"}},
+        {u"あいうえお", 61, {u"あいうえお"}},
+        {u"あいうえお", 60, {u"あいうえ", u"お"}},
+        // Narrower means strictly less: two characters of 24 pixels do not fit a width of 24.
+        {u"あいう", 24, {u"あ", u"い", u"う"}},
+        {u"ab漢c", 20, {u"ab", u"漢c"}},
+        // A width that no character fits still takes one character a line.
+        {u"あいう", 5, {u"あ", u"い", u"う"}},
+        // No width at all: the whole text is one line.
+        {u"あいう", 0, {u"あいう"}},
+        {u"あいう", -4, {u"あいう"}},
+        // A character outside the basic plane stays whole.
+        {u"\U00020BB7野", 1, {u"\U00020BB7", u"野"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QString::fromUtf16(c.text).toStdString() + " / " + std::to_string(c.width));
+        QStringList expected;
+        for (const char16_t* line : c.lines)
+            expected << QString::fromUtf16(line);
+        EXPECT_EQ(form.WrapToWidth(QString::fromUtf16(c.text), c.width), expected);
+    }
+}
+
+TEST_F(CustomerListReportTest, PhotoRectangleKeepsSmallPicturesAndSqueezesLargeOnes)
+{
+    struct Case
+    {
+        int pw, ph;
+        QRect covered; // the pixels the report's (left, top, right - 1, bottom - 1) covers
+    };
+    const Case cases[] = {
+        {40, 30, QRect(QPoint(6, 13), QPoint(44, 41))}, // (6, 13, 45, 42)
+        {200, 100, QRect(QPoint(0, 0), QPoint(51, 54))}, // (0, 0, 52, 55)
+        {200, 30, QRect(QPoint(0, 13), QPoint(51, 41))}, // (0, 13, 52, 42)
+        {53, 56, QRect(QPoint(0, 0), QPoint(51, 54))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.pw) + "x" + std::to_string(c.ph));
+        EXPECT_EQ(TCustomerListQRListForm::PhotoCellRect(c.pw, c.ph, 53, 56), c.covered);
+    }
+}
+
+TEST_F(CustomerListReportTest, CodedFieldsPrintTheReportsOwnWords)
+{
+    struct Case
+    {
+        int sex, blood, importance;
+        const char16_t *sexWord, *bloodWord, *importanceWord;
+    };
+    const Case cases[] = {
+        {UnsetInt, UnsetInt, UnsetInt, u"不明", u"不明", u"A"},
+        {0, 0, 5, u"男性", u"Ａ型", u"F"},
+        // The word is wider than the 30-pixel cell: it breaks as any text does.
+        {1, 3, 2, u"女性", u"ＡＢ\r\n型", u"C"},
+        {2, 4, 99, u"不明", u"不明", u"未定"},
+        {7, 2, -1, u"不明", u"Ｏ型", u"未定"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        typCustomerData customer = Customer(++n);
+        customer.Sex = c.sex;
+        customer.BloodType = c.blood;
+        customer.Importance = c.importance;
+        Put(customer);
+    }
+    TCustomerListQRListForm form;
+    Prepare(form);
+    for (int row = 0; row < n; ++row) {
+        SCOPED_TRACE(row);
+        const Case& c = cases[row];
+        EXPECT_EQ(CellText(form, row, 6), QString::fromUtf16(c.sexWord));
+        EXPECT_EQ(CellText(form, row, 7), QString::fromUtf16(c.bloodWord));
+        EXPECT_EQ(CellText(form, row, 10), QString::fromUtf16(c.importanceWord));
+    }
+}
+
+TEST_F(CustomerListReportTest, AddressSummaryAndLongTextCells)
+{
+    struct Case
+    {
+        const char16_t *zip, *address, *address2, *summary, *company;
+        const char16_t *addressCell, *summaryCell, *companyCell; // lines joined by CR LF
+    };
+    // 住所 prints 165 pixels wide (27 half-width, 13 full-width characters a line), 摘要 109 (9 full),
+    // 勤務先名 81 (6 full).
+    const Case cases[] = {
+        {u" 100-0001 ", u"東京都千代田区", u"", u"", u"株式会社",
+         u"100-0001\r\n東京都千代田区", u"", u"株式会社"},
+        // No postal code: the address is the first line; address 2 is trimmed.
+        {u"", u"大阪府", u"  梅田ビル ", u"一行目\r\n\r\n二行目", u"",
+         u"大阪府\r\n梅田ビル", u"一行目\r\n二行目", u""},
+        // Wider than the cell: cut at characters, every character kept.
+        {u"", u"北海道札幌市中央区北一条西二丁目一番地", u"", u"あいうえおかきくけこさしす", u"株式会社ながいなまえ",
+         u"北海道札幌市中央区北一条西\r\n二丁目一番地", u"あいうえおかきくけ\r\nこさしす", u"株式会社なが\r\nいなまえ"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        typCustomerData customer = Customer(++n);
+        customer.ZipCode = QString::fromUtf16(c.zip);
+        customer.Address = QString::fromUtf16(c.address);
+        customer.Address2 = QString::fromUtf16(c.address2);
+        customer.Summary = QString::fromUtf16(c.summary);
+        customer.Company = QString::fromUtf16(c.company);
+        Put(customer);
+    }
+    TCustomerListQRListForm form;
+    Prepare(form);
+    for (int row = 0; row < n; ++row) {
+        SCOPED_TRACE(row);
+        EXPECT_EQ(CellText(form, row, 15), QString::fromUtf16(cases[row].addressCell));
+        EXPECT_EQ(CellText(form, row, 5), QString::fromUtf16(cases[row].summaryCell));
+        EXPECT_EQ(CellText(form, row, 11), QString::fromUtf16(cases[row].companyCell));
+    }
+}
+
+TEST_F(CustomerListReportTest, PhotographCellIsWhiteUnlessItsPictureLoads)
+{
+    QImage red(40, 30, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    ASSERT_TRUE(red.save(program_.filePath(QStringLiteral("PHOTO/00-0001.PNG")), "PNG"));
+    ASSERT_TRUE(red.save(program_.filePath(QStringLiteral("PHOTO/00-0002.gif.png")), "PNG"));
+    ASSERT_TRUE(red.save(program_.filePath(QStringLiteral("PHOTO/00-0003.tif")), "PNG"));
+    QFile broken(program_.filePath(QStringLiteral("PHOTO/00-0004.jpg")));
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write("not a picture");
+    broken.close();
+    const struct
+    {
+        const char* photo;
+        bool red;
+    } cases[] = {{"00-0001.PNG", true}, {"00-0002.gif.png", true}, {"00-0003.tif", false},
+                 {"00-0004.jpg", false}, {"missing.png", false},    {"", false}};
+    int n = 0;
+    for (const auto& c : cases) {
+        typCustomerData customer = Customer(++n);
+        customer.Photo = QString::fromUtf8(c.photo);
+        Put(customer);
+    }
+    TCustomerListQRListForm form;
+    Prepare(form);
+    for (int row = 0; row < n; ++row) {
+        SCOPED_TRACE(cases[row].photo);
+        const typQRepPDFData* cell = Cell(form, 0, row, 0);
+        ASSERT_NE(cell, nullptr);
+        ASSERT_EQ(cell->Kind, 6);
+        const QImage& picture = cell->Picture;
+        ASSERT_EQ(picture.size(), QSize(53, 56));
+        EXPECT_EQ(picture.pixelColor(25, 27) == QColor(Qt::red), cases[row].red);
+        EXPECT_EQ(picture.pixelColor(6, 13) == QColor(Qt::red), cases[row].red);
+        EXPECT_EQ(picture.pixelColor(44, 41) == QColor(Qt::red), cases[row].red);
+        EXPECT_EQ(picture.pixelColor(45, 42), QColor(Qt::white));
+        EXPECT_EQ(picture.pixelColor(5, 20), QColor(Qt::white));
+    }
+
+    // In the PDF the picture lands in its cell of row 1: report pixels 55..93 x 113..141 are
+    // points 41..70 x 85..106 of the 842 x 595 page.
+    const QImage page = PdfRenderPage(WritePdf(form), 1);
+    ASSERT_FALSE(page.isNull());
+    const QColor inside = page.pixelColor(55, 95);
+    EXPECT_GT(inside.red(), 200);
+    EXPECT_LT(inside.green(), 60);
+    const QColor beside = page.pixelColor(38, 80);
+    EXPECT_GT(beside.green(), 200);
+    const QColor rowTwo = page.pixelColor(55, 140); // the second row's picture is red too
+    EXPECT_GT(rowTwo.red(), 200);
+    EXPECT_LT(rowTwo.green(), 60);
+    const QColor rowThree = page.pixelColor(55, 185); // the third is white
+    EXPECT_GT(rowThree.green(), 200);
+}
+
+TEST_F(CustomerListReportTest, EmptyListIsOnePageWithHeadersAndFooter)
+{
+    TCustomerListQRListForm form;
+    Prepare(form, 1);
+    EXPECT_EQ(form.CustomerQuickRep.PageCount(), 1);
+    const QString pdf = WritePdf(form);
+    ASSERT_EQ(PdfPageSizes(pdf).size(), 1u);
+    EXPECT_NEAR(PdfPageSizes(pdf)[0].width(), 841.89, 0.5);
+    EXPECT_NEAR(PdfPageSizes(pdf)[0].height(), 595.28, 0.5);
+    const QString text = PdfText(pdf);
+    for (const char* expected : {"顧客一覧表", "写真", "顧客番号", "お名前", "摘要", "住所", "ｅメール", "(1/1)"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected;
+    EXPECT_FALSE(text.contains(QStringLiteral("登録日")));
+    EXPECT_FALSE(text.contains(QStringLiteral("郵便番号")));
+}
+
+TEST_F(CustomerListReportTest, RowsLandOnThePageWhereTheyPrint)
+{
+    struct Case
+    {
+        int customers;
+        std::vector<std::pair<int, int>> firstAndLastOfPage;
+    };
+    const Case cases[] = {
+        {10, {{1, 10}}},
+        {11, {{1, 10}, {11, 11}}},
+        {25, {{1, 10}, {11, 20}, {21, 25}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.customers);
+        Customers.ClearCustomers();
+        numbers_.clear();
+        AddCustomers(c.customers);
+        const int total = static_cast<int>(c.firstAndLastOfPage.size());
+        TCustomerListQRListForm form;
+        Prepare(form, total);
+        ASSERT_EQ(form.CustomerQuickRep.PageCount(), total);
+        const QStringList pages = PdfText(WritePdf(form)).split(u'\f', Qt::SkipEmptyParts);
+        ASSERT_EQ(pages.size(), total);
+        int page = 0;
+        for (const auto& [first, last] : c.firstAndLastOfPage) {
+            const QString& text = pages[page];
+            ++page;
+            EXPECT_TRUE(text.contains(QStringLiteral("(%1/%2)").arg(page).arg(total))) << page;
+            for (int n = 1; n <= c.customers; ++n)
+                EXPECT_EQ(text.contains(QStringLiteral("客%1").arg(n, 3, 10, QLatin1Char('0'))), n >= first && n <= last)
+                    << "customer " << n << " on page " << page;
+            // The rows sit one below the other from the top of the page.
+            for (int n = first; n <= last; ++n) {
+                const typQRepPDFData* cell = Cell(form, page - 1, n - first, ColumnOf(form, 2));
+                ASSERT_NE(cell, nullptr) << n;
+                EXPECT_EQ(cell->Text, QStringLiteral("客%1").arg(n, 3, 10, QLatin1Char('0')));
+            }
+        }
+    }
+}
+
+TEST_F(CustomerListReportTest, NumbersGoneFromTheRegisterPrintNoRow)
+{
+    AddCustomers(3);
+    numbers_.insert(numbers_.begin() + 1, QStringLiteral("99-9999"));
+    numbers_.push_back(QStringLiteral("98-9999"));
+    TCustomerListQRListForm form;
+    Prepare(form);
+    EXPECT_EQ(CellText(form, 0, 2), QStringLiteral("客001"));
+    EXPECT_EQ(CellText(form, 1, 2), QStringLiteral("客002"));
+    EXPECT_EQ(CellText(form, 2, 2), QStringLiteral("客003"));
+    EXPECT_EQ(Cell(form, 0, 3, 2), nullptr);
+}
+
+TEST_F(CustomerListReportTest, ASecondPreparationStartsAfresh)
+{
+    AddCustomers(12);
+    TCustomerListQRListForm form;
+    form.RowNumbers = numbers_;
+    form.TotalPages = 2;
+    form.CustomerQuickRep.Prepare();
+    form.CustomerQuickRep.Prepare();
+    ASSERT_EQ(form.CustomerQuickRep.PageCount(), 2);
+    // One set of run-time controls: each page holds 16 header labels and frames, not twice as many.
+    int headerFrames = 0;
+    for (const TQRPlacedItem& item : form.CustomerQuickRep.Pages()[1].Items)
+        if (item.Control->ControlKind() == TQRPrintable::Kind::Shape && item.Rect.top() == kHeaderTop)
+            ++headerFrames;
+    EXPECT_EQ(headerFrames, static_cast<int>(form.Columns.size()));
+    EXPECT_TRUE(form.CustomerQuickRep.Bands()[1]->Controls().empty()) << "controls freed after printing";
+}
+
+} // namespace
