@@ -4,16 +4,20 @@
 #include "data/Customercdef.h"
 #include "data/Tsltabcl.h"
 
+#include "data/Csvsplit.h"
 #include "platform/Cp932.h"
 #include "platform/ExeDir.h"
+#include "platform/FileErrors.h"
 #include "platform/TextFile.h"
 
 #include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
+#include <cerrno>
 #include <exception>
-#include <memory>
+#include <string_view>
+#include <vector>
 
 namespace {
 
@@ -80,120 +84,207 @@ QString GetCustomerFilePath(bool inverted)
 
 bool CopyInverted(const QString& destination, const QString& source, QString* error)
 {
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly)) {
-        if (error)
-            *error = in.errorString() + QStringLiteral(" [") + source + QStringLiteral("]");
+    std::string bytes;
+    if (!ReadFileBytes(source, bytes, error)) {
         // Nothing to copy: an empty destination, as a first run expects. A source that is there but
         // unreadable must not turn into an empty copy.
         if (!QFileInfo::exists(source))
             WriteFileAtomically(destination, {});
         return false;
     }
-    AtomicFile out(destination);
-    if (!out.Open(error))
-        return false;
-    std::unique_ptr<char[]> buffer(new char[1 << 20]);
-    for (;;) {
-        const qint64 n = in.read(buffer.get(), 1 << 20);
-        if (n < 0) {
-            if (error)
-                *error = in.errorString() + QStringLiteral(" [") + source + QStringLiteral("]");
-            return false;
-        }
-        if (n == 0)
-            break;
-        // Complementing every 16-bit unit is complementing every byte; an odd last byte alike.
-        for (qint64 i = 0; i < n; ++i)
-            buffer[i] = static_cast<char>(~static_cast<unsigned char>(buffer[i]));
-        if (!out.Write(std::string_view(buffer.get(), static_cast<size_t>(n)), error))
-            return false;
-    }
-    return out.Commit(error);
+    ComplementBytes(bytes);
+    return WriteFileAtomically(destination, bytes, error);
 }
+
+void ComplementBytes(std::string& bytes)
+{
+    // Complementing every 16-bit unit is complementing every byte; an odd last byte alike.
+    for (char& c : bytes)
+        c = static_cast<char>(~static_cast<unsigned char>(c));
+}
+
+bool IsCustomerRegister(std::string_view bytes)
+{
+    if (bytes.empty())
+        return true;
+    std::string firstLine(bytes.substr(0, std::min(bytes.find('\n'), bytes.size())));
+    if (!firstLine.empty() && firstLine.back() == '\r')
+        firstLine.pop_back();
+    // The loader's lines also end at a NUL.
+    firstLine.resize(std::min(firstLine.find('\0'), firstLine.size()));
+    std::vector<std::string_view> names;
+    const int count = SplitCsvLine(firstLine, names);
+    const std::string number = ToCodePage(columnName(kFileColumns[0]));
+    for (int i = 0; i < count; ++i)
+        if (names[static_cast<size_t>(i)] == number)
+            return true;
+    return false;
+}
+
+namespace {
+
+QString notARegisterReason()
+{
+    return QStringLiteral("顧客データの形式ではありません（1行目に「顧客番号」の列がありません）。");
+}
+
+QString keptUnchanged()
+{
+    return QStringLiteral("このファイルは変更せずに残します。今回は顧客データを保存しません。");
+}
+
+// The register's records from the rows of a loaded customer table.
+void fillRecords(TSLtabCL& table, CustomerListCL::RecordMap& records)
+{
+    // Each column is looked up by its name once; a column the file lacks reads as empty.
+    int columns[CustomerColumnCount];
+    int textColumns = 0;
+    for (int c = 0; c < CustomerColumnCount; ++c) {
+        columns[c] = table.FindColumn(columnName(kFileColumns[c]));
+        textColumns += kFileColumns[c].Text ? 1 : 0;
+    }
+    const int rows = table.GetRowCount();
+    std::string joined;
+    for (int row = 1; row <= rows; ++row) {
+        typCustomerData record;
+        // The row's texts go through the codec in one call, joined by NUL, which no cell holds
+        // (the loader's lines end at a NUL) and no CP932 character contains.
+        joined.clear();
+        for (int c = 0; c < CustomerColumnCount; ++c)
+            if (kFileColumns[c].Text) {
+                if (columns[c] != 0)
+                    table.AppendCell(row, columns[c], joined);
+                joined.push_back('\0');
+            }
+        QString all;
+        bool joinable = std::count(joined.begin(), joined.end(), '\0') == textColumns;
+        if (joinable) {
+            all = FromCodePage(joined);
+            joinable = all.count(QChar(u'\0')) == textColumns;
+        }
+        qsizetype pos = 0;
+        for (int c = 0; c < CustomerColumnCount; ++c) {
+            const FileColumn& column = kFileColumns[c];
+            if (column.Number) {
+                record.*column.Number = columns[c] != 0 ? table.GetInt(row, columns[c]) : UnsetInt;
+                continue;
+            }
+            QString text;
+            if (joinable) {
+                const qsizetype end = all.indexOf(QChar(u'\0'), pos);
+                text = all.mid(pos, end - pos);
+                pos = end + 1;
+            } else if (columns[c] != 0) {
+                text = FromCodePage(table.GetCell(row, columns[c]));
+            }
+            if (isSummary(column))
+                text = ReplaceAll(text, kEscapedLineBreak, kLineBreak);
+            record.*column.Text = std::move(text);
+        }
+        // The file is in number order, so the hint keeps loading linear; a later row with the same
+        // number overwrites the earlier one.
+        const QString key = record.Number;
+        records.insert_or_assign(records.end(), key, std::move(record));
+    }
+}
+
+qint64 fileSize(const QString& path)
+{
+    const QFileInfo info(path);
+    return info.exists() && info.isFile() ? info.size() : -1;
+}
+
+} // namespace
 
 bool CustomerListCL::LoadCustomers()
 {
-    ClearCustomers();
-    LoadFailed = false;
+    ResetFileState();
     const QString csvPath = GetCustomerFilePath(false);
     const QString datPath = GetCustomerFilePath(true);
+
+    // The register was not read: say which file and why, and never save over it.
+    const auto notRead = [&](const QString& path, const QString& reason) {
+        LoadFailed = true;
+        KnownUnwritable = true;
+        LoadFailedPath = path;
+        LoadFailedReason = reason;
+        LoadNotices.push_back({FileAccess::Read, false, path, reason + QStringLiteral("\n") + keptUnchanged()});
+        return true;
+    };
+
+    std::string bytes;
+    QString why;
+    // customer.csv, left by a run that ended without saving, holds that run's newer data and wins over
+    // customer.dat; an empty one carries nothing and must not win over a customer.dat that holds data.
+    bool fromCsv = QFileInfo::exists(csvPath) || QFileInfo(csvPath).isSymLink();
+    if (fromCsv) {
+        if (!ReadFileBytes(csvPath, bytes, &why))
+            return notRead(csvPath, why);
+        if (bytes.empty() && fileSize(datPath) > 0) {
+            fromCsv = false;
+            LoadNotices.push_back({FileAccess::Read, true, csvPath,
+                                   QStringLiteral("顧客データファイル\n%1\nが空のため、代わりに\n%2\nから顧客データを"
+                                                  "読み込みました。")
+                                       .arg(csvPath, datPath)});
+        } else if (!IsCustomerRegister(bytes)) {
+            return notRead(csvPath, notARegisterReason());
+        }
+    }
+    if (!fromCsv) {
+        const bool haveDat = QFileInfo::exists(datPath) || QFileInfo(datPath).isSymLink();
+        if (haveDat) {
+            if (!ReadFileBytes(datPath, bytes, &why))
+                return notRead(datPath, why);
+            ComplementBytes(bytes);
+            if (!IsCustomerRegister(bytes))
+                return notRead(datPath, notARegisterReason());
+        } else {
+            bytes.clear(); // the first run: an empty register
+        }
+        // customer.csv is the working copy of this run; loading does not depend on it, so a folder
+        // that cannot take it still shows the register, and the user learns at once that nothing
+        // of this run can be saved.
+        if (!WriteFileAtomically(csvPath, bytes, &why)) {
+            KnownUnwritable = true;
+            const QString folder = QFileInfo(csvPath).absolutePath();
+            LoadNotices.push_back({FileAccess::Write, false, folder,
+                                   why + QStringLiteral("\n顧客データは表示しますが、変更は保存できません。")});
+        }
+    }
+    if (bytes.empty())
+        return true;
+
     try {
         TSLtabCL table;
-        if (!QFileInfo::exists(csvPath)) {
-            const bool haveDat = QFileInfo::exists(datPath);
-            if (!CopyInverted(csvPath, datPath) && haveDat) {
-                LoadFailed = true;
-                return true;
-            }
-        }
-        if (!table.LoadCsvW(csvPath) && !table.LastFileError().isEmpty() && QFileInfo::exists(csvPath)) {
-            LoadFailed = true;
-            return true;
-        }
-
-        // Each column is looked up by its name once; a column the file lacks reads as empty.
-        int columns[CustomerColumnCount];
-        int textColumns = 0;
-        for (int c = 0; c < CustomerColumnCount; ++c) {
-            columns[c] = table.FindColumn(columnName(kFileColumns[c]));
-            textColumns += kFileColumns[c].Text ? 1 : 0;
-        }
-        const int rows = table.GetRowCount();
-        std::string joined;
-        for (int row = 1; row <= rows; ++row) {
-            typCustomerData record;
-            // The row's texts go through the codec in one call, joined by NUL, which no cell holds
-            // (the loader's lines end at a NUL) and no CP932 character contains.
-            joined.clear();
-            for (int c = 0; c < CustomerColumnCount; ++c)
-                if (kFileColumns[c].Text) {
-                    if (columns[c] != 0)
-                        table.AppendCell(row, columns[c], joined);
-                    joined.push_back('\0');
-                }
-            QString all;
-            bool joinable = std::count(joined.begin(), joined.end(), '\0') == textColumns;
-            if (joinable) {
-                all = FromCodePage(joined);
-                joinable = all.count(QChar(u'\0')) == textColumns;
-            }
-            qsizetype pos = 0;
-            for (int c = 0; c < CustomerColumnCount; ++c) {
-                const FileColumn& column = kFileColumns[c];
-                if (column.Number) {
-                    record.*column.Number = columns[c] != 0 ? table.GetInt(row, columns[c]) : UnsetInt;
-                    continue;
-                }
-                QString text;
-                if (joinable) {
-                    const qsizetype end = all.indexOf(QChar(u'\0'), pos);
-                    text = all.mid(pos, end - pos);
-                    pos = end + 1;
-                } else if (columns[c] != 0) {
-                    text = FromCodePage(table.GetCell(row, columns[c]));
-                }
-                if (isSummary(column))
-                    text = ReplaceAll(text, kEscapedLineBreak, kLineBreak);
-                record.*column.Text = std::move(text);
-            }
-            // The file is in number order, so the hint keeps loading linear; a later row with the same
-            // number overwrites the earlier one.
-            const QString key = record.Number;
-            Records.insert_or_assign(Records.end(), key, std::move(record));
-        }
+        if (!table.LoadCsvBytes(std::move(bytes)))
+            return notRead(fromCsv ? csvPath : datPath, table.LastFileError());
+        fillRecords(table, Records);
     } catch (const std::exception&) {
         // The string table's page file failed part-way: what was read is not the register.
         ClearCustomers();
-        LoadFailed = true;
+        return notRead(fromCsv ? csvPath : datPath, FileErrorReason(EIO));
     }
     return true;
 }
 
 bool CustomerListCL::SaveCustomers()
 {
-    if (LoadFailed)
+    SaveErrorPath.clear();
+    SaveErrorReason.clear();
+    if (LoadFailed) {
+        SaveErrorPath = LoadFailedPath;
+        SaveErrorReason = QStringLiteral("起動時にこのファイルを読み込めなかったため、上書きしないように保存を"
+                                         "取りやめました。\n") +
+                          LoadFailedReason;
+        KnownUnwritable = true;
         return false;
+    }
+    const auto failed = [this](const QString& path, const QString& reason) {
+        SaveErrorPath = path;
+        SaveErrorReason = reason;
+        KnownUnwritable = true;
+        return false;
+    };
     const QString csvPath = GetCustomerFilePath(false);
     const QString datPath = GetCustomerFilePath(true);
     try {
@@ -246,12 +337,15 @@ bool CustomerListCL::SaveCustomers()
         // Each step replaces its file whole or not at all, and a failed step ends the save: the
         // last good customer.dat, or the new customer.csv, is always on disk.
         if (!table.SaveCsvW(csvPath))
-            return false;
+            return failed(csvPath, table.LastFileError());
     } catch (const std::exception&) {
-        return false;
+        // The string table's page file failed.
+        return failed(csvPath, FileErrorReason(EIO));
     }
-    if (!CopyInverted(datPath, csvPath))
-        return false;
+    QString why;
+    if (!CopyInverted(datPath, csvPath, &why))
+        return failed(datPath, why);
     QFile::remove(csvPath);
+    KnownUnwritable = false;
     return true;
 }

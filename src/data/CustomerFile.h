@@ -7,12 +7,25 @@
 
 #include <QString>
 
+#include <string>
+#include <string_view>
+
 // The full path of DATA/customer.csv (inverted false) or DATA/customer.dat (inverted true) in the
 // program's folder.
 QString GetCustomerFilePath(bool inverted);
 
 // Writes the complement of every byte of `source` to `destination`, same length, through a temporary
-// file renamed into place. Returns true when the whole source was copied. A source that does not exist
-// gives an empty destination and false; a source that exists but cannot be read, or a destination that
-// cannot be written, leaves the destination as it was and gives false. *error says why when given.
+// file renamed into place (platform/TextFile.h). Returns true when the whole source was copied. A
+// source that does not exist gives an empty destination and false; a source that exists but cannot be
+// read, or a destination that cannot be written, leaves the destination as it was and gives false.
+// *error says why when given.
 bool CopyInverted(const QString& destination, const QString& source, QString* error = nullptr);
+
+// Complements every byte in place (customer.dat from customer.csv and back).
+void ComplementBytes(std::string& bytes);
+
+// Whether the bytes of a customer file are a register: empty (the first run's register), or a first
+// line that names a "顧客番号" column (a header-only file is an empty register). Anything else (random
+// bytes, a plain CSV where the complemented one belongs, another program's file) is not, and is
+// never loaded or saved over.
+bool IsCustomerRegister(std::string_view bytes);

@@ -413,6 +413,18 @@ void CustomerListCL::ClearCustomers()
     Cursor = Records.end();
 }
 
+void CustomerListCL::ResetFileState()
+{
+    ClearCustomers();
+    LoadFailed = false;
+    LoadFailedPath.clear();
+    LoadFailedReason.clear();
+    KnownUnwritable = false;
+    SaveErrorPath.clear();
+    SaveErrorReason.clear();
+    LoadNotices.clear();
+}
+
 // ---------------------------------------------------------------------------------------------------
 // Start-up and exit of the data layer
 
@@ -423,7 +435,7 @@ void StartCustomerData()
     // The order the register has always had: the customer list (which reads the settings file), the
     // column table (constant, already in place), the empty postal-code table.
     Customers.ClearCustomers();
-    Customers.LoadFailed = false;
+    Customers.ResetFileState();
     Customers.ReadNumberingState();
     ZipTable.clear();
     customerDataStarted = true;

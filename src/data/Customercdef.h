@@ -3,13 +3,15 @@
 // its column name, grid column and default width, the customer-number format, and the small text and
 // date helpers that the windows and the reports share.
 
-#include "data/ZipTable.h"    // typZipData, ZipTable, LoadZipTable, LookupZip
-#include "platform/ExeDir.h" // GetExeDir: every path of the program starts with the program's folder
+#include "data/ZipTable.h"       // typZipData, ZipTable, LoadZipTable, LookupZip
+#include "platform/ExeDir.h"    // GetExeDir: every path of the program starts with the program's folder
+#include "platform/FileErrors.h" // FileAccess
 
 #include <QString>
 #include <QStringView>
 
 #include <map>
+#include <vector>
 
 // Marks an integer field (or integer table cell) that holds no value. Not INT_MIN: the most negative
 // value plus one, as every stored file expects.
@@ -170,11 +172,17 @@ public:
     void ClearCustomers();
 
     // Replaces the register by the customer file's content (DATA/customer.csv, made from
-    // DATA/customer.dat when missing). Sets LoadFailed when a file exists but cannot be read.
+    // DATA/customer.dat when missing; see data/CustomerFile.h for which file wins). Sets LoadFailed
+    // when a file exists but cannot be read or is not a register, and KnownUnwritable when the DATA
+    // folder refused the customer.csv made at start; reading never depends on writing. What the user
+    // must be told goes to LoadNotices. Always true.
     bool LoadCustomers();
 
-    // Writes the register to DATA/customer.csv and its complemented twin DATA/customer.dat. Returns
-    // whether the CSV file was written. Writes nothing when LoadFailed is set.
+    // Writes the register to DATA/customer.csv, then its complemented twin DATA/customer.dat, then
+    // deletes customer.csv. Returns true when all of that was done; otherwise SaveErrorPath names the
+    // file that was not written (or, after a failed load, the file that was not read) and
+    // SaveErrorReason says why, KnownUnwritable is set, and customer.dat is left as it was. Writes
+    // nothing when LoadFailed is set. A save that succeeds clears KnownUnwritable.
     bool SaveCustomers();
 
     QString SignPart;
@@ -182,9 +190,34 @@ public:
     RecordMap Records;
     RecordMap::iterator Cursor;
 
-    // Set when the customer file exists but could not be read: the register in memory is then not the
-    // user's register, and saving it would destroy the files it failed to read. Never save over them.
+    // Set when the customer file exists but could not be read or is not a register: the register in
+    // memory is then not the user's register, and saving it would destroy the file it failed to read.
+    // Never save over it in this run. LoadFailedPath names that file, LoadFailedReason says why.
     bool LoadFailed = false;
+    QString LoadFailedPath;
+    QString LoadFailedReason;
+
+    // Set when this run is known not to be able to write the customer file: the register was not read,
+    // the DATA folder refused the customer.csv made at start, or a save failed.
+    bool KnownUnwritable = false;
+
+    // Why the last save did not write (see SaveCustomers).
+    QString SaveErrorPath;
+    QString SaveErrorReason;
+
+    // What loading found that the user must be told at start, in order: a file that could not be
+    // read (Access Read) or written (Access Write) with the reason, or, with Warning set, a warning
+    // whose text is Reason.
+    struct LoadNotice {
+        FileAccess Access = FileAccess::Read;
+        bool Warning = false;
+        QString Path;
+        QString Reason;
+    };
+    std::vector<LoadNotice> LoadNotices;
+
+    // Back to the state before any load: no records, nothing failed, nothing to tell.
+    void ResetFileState();
 };
 
 // The program's customer register.

@@ -61,6 +61,11 @@ bool TryWriteSetting(const QString& key, const QString& value, QString* error)
     return IniFile(SettingsFilePath()).WriteStrings(generalSection(), {{key, value}}, error);
 }
 
+bool WriteSettings(const std::vector<std::pair<QString, QString>>& values, QString* error)
+{
+    return IniFile(SettingsFilePath()).WriteStrings(generalSection(), values, error);
+}
+
 void LoadPostCardPos(typPostCardPos& record)
 {
     std::vector<std::pair<QString, QString>> keys;
@@ -82,5 +87,5 @@ void SavePostCardPos(const typPostCardPos& record)
     IniFile ini(SettingsFilePath());
     QString error;
     if (!ini.WriteStrings(postCardSection(), values, &error))
-        throw IniFileError(error);
+        throw IniFileError(ini.FileName(), error);
 }

@@ -6,6 +6,8 @@
 #include <QString>
 
 #include <array>
+#include <utility>
+#include <vector>
 
 class IniFileError; // platform/IniFile.h: what a refused write raises
 
@@ -20,8 +22,13 @@ QString ReadSetting(const QString& key, const QString& defaultValue);
 // Throws IniFileError when the file cannot be written; the file is then unchanged.
 void WriteSetting(const QString& key, const QString& value);
 
-// The same without the exception: false with a reason in *error when the file cannot be written.
+// The same without the exception: false with the reason (platform/FileErrors.h) in *error when the
+// file cannot be written.
 bool TryWriteSetting(const QString& key, const QString& value, QString* error = nullptr);
+
+// Writes several keys of section "設定" in one replacement of the file: all of them or none. False with
+// the reason in *error when the file cannot be written; it is then unchanged.
+bool WriteSettings(const std::vector<std::pair<QString, QString>>& values, QString* error = nullptr);
 
 // Print positions on the postcard, in millimetres: the left edge (_X) and top edge (_Y) of each item.
 struct typPostCardPos {

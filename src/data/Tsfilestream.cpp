@@ -45,11 +45,7 @@ bool TSFileStreamCL::Open(const QString& path, int mode, QString* error)
         std::string bytes;
         if (!ReadFileBytes(path, bytes, error))
             return false;
-        crLfToLfInPlace(bytes);
-        data_ = std::move(bytes);
-        position_ = 0;
-        mode_ = ReadMode;
-        return true;
+        return OpenBytes(std::move(bytes));
     }
     auto file = std::make_unique<AtomicFile>(path);
     if (!file->Open(error))
@@ -57,6 +53,17 @@ bool TSFileStreamCL::Open(const QString& path, int mode, QString* error)
     out_ = std::move(file);
     pending_.clear();
     mode_ = mode;
+    return true;
+}
+
+bool TSFileStreamCL::OpenBytes(std::string bytes)
+{
+    if (mode_ != None)
+        return false;
+    crLfToLfInPlace(bytes);
+    data_ = std::move(bytes);
+    position_ = 0;
+    mode_ = ReadMode;
     return true;
 }
 

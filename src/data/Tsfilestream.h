@@ -28,6 +28,9 @@ public:
     // created. `path` is the file-system path; the code-page form takes a CP932 path.
     bool Open(const QString& path, int mode, QString* error = nullptr);
     bool Open(std::string_view codePagePath, int mode);
+    // Read mode over bytes already in memory (a file read whole by the caller), as if they were the
+    // file's bytes. False when something is already open.
+    bool OpenBytes(std::string bytes);
 
     // The next line without its LF; a last line without LF is handed out whole, and a file that ends
     // in LF gives no empty line after it. False when not reading or every byte has been handed out.

@@ -31,6 +31,8 @@
 #include <utility>
 #include <vector>
 
+class TSFileStreamCL;
+
 class TSLtabCL
 {
 public:
@@ -120,6 +122,8 @@ public:
     virtual bool LoadCsv(const std::string& path);
     virtual bool LoadCsvW(const QString& path);
     virtual bool LoadTsv(const std::string& path);
+    // LoadCsv over the bytes of a CSV file already in memory.
+    bool LoadCsvBytes(std::string bytes);
     // Write the column names and every data row, CP932 with CR LF, through a temporary file renamed
     // over the target only when every byte was written; a cell is written up to its first NUL byte.
     // False, the target untouched and LastFileError() set, when the table has no columns or the file
@@ -206,6 +210,7 @@ protected:
     // The file operations on a path as the file system names it (UTF-16 paths that CP932 cannot hold
     // reach the file unchanged).
     bool LoadSeparatedFile(const QString& path, char separator);
+    bool LoadSeparatedStream(TSFileStreamCL& file, char separator);
     bool SaveCsvFile(const QString& path);
 
     std::string ReadCellAt(std::uint32_t storeRow, std::uint32_t columnIndex);

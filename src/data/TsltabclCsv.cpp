@@ -82,14 +82,26 @@ bool TSLtabCL::SaveCsvW(const QString& path)
 bool TSLtabCL::LoadSeparatedFile(const QString& path, char separator)
 {
     lastFileError_.clear();
+    TSFileStreamCL file;
+    if (!file.Open(path, TSFileStreamCL::ReadMode, &lastFileError_))
+        return false;
+    return LoadSeparatedStream(file, separator);
+}
+
+bool TSLtabCL::LoadCsvBytes(std::string bytes)
+{
+    lastFileError_.clear();
+    TSFileStreamCL file;
+    file.OpenBytes(std::move(bytes));
+    return LoadSeparatedStream(file, ',');
+}
+
+bool TSLtabCL::LoadSeparatedStream(TSFileStreamCL& file, char separator)
+{
     std::vector<QString> remembered;
     remembered.reserve(static_cast<size_t>(columnCount_));
     for (int c = 1; c <= columnCount_; ++c)
         remembered.push_back(FromCodePage(GetColumnName(c)));
-
-    TSFileStreamCL file;
-    if (!file.Open(path, TSFileStreamCL::ReadMode, &lastFileError_))
-        return false;
     DropAllCells();
 
     std::string line;

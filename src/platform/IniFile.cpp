@@ -1,13 +1,13 @@
 #include "platform/IniFile.h"
 
 #include "platform/Cp932.h"
+#include "platform/FileErrors.h"
 #include "platform/TextFile.h"
 
 #include <QFile>
 #include <QFileInfo>
 
 #include <cerrno>
-#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -141,14 +141,12 @@ std::string oneLine(std::string bytes)
     return bytes;
 }
 
-QString errnoText(const QString& path, int err)
-{
-    return QStringLiteral("[") + path + QStringLiteral("]: ") + QString::fromLocal8Bit(std::strerror(err));
-}
-
 } // namespace
 
-IniFileError::IniFileError(const QString& message) : std::runtime_error(message.toStdString()) {}
+IniFileError::IniFileError(const QString& path, const QString& reason)
+    : std::runtime_error(FileErrorText(FileAccess::Write, path, reason).toStdString()), path_(path), reason_(reason)
+{
+}
 
 QString IniFileError::Message() const
 {
@@ -186,7 +184,7 @@ void IniFile::WriteString(const QString& section, const QString& key, const QStr
 {
     QString error;
     if (!WriteStrings(section, {{key, value}}, &error))
-        throw IniFileError(error);
+        throw IniFileError(path_, error);
 }
 
 bool IniFile::WriteStrings(const QString& section, const std::vector<std::pair<QString, QString>>& values,
@@ -200,7 +198,7 @@ bool IniFile::WriteStrings(const QString& section, const std::vector<std::pair<Q
         if (::access(native.constData(), W_OK) != 0) {
             const int err = errno;
             if (error)
-                *error = QStringLiteral("cannot write the settings file ") + errnoText(path_, err);
+                *error = FileErrorReason(err);
             return false;
         }
         if (!ReadFileBytes(path_, bytes, error))
@@ -254,11 +252,5 @@ bool IniFile::WriteStrings(const QString& section, const std::vector<std::pair<Q
         text += line;
         text += '\n';
     }
-    QString why;
-    if (!WriteFileAtomically(path_, text, &why)) {
-        if (error)
-            *error = QStringLiteral("cannot write the settings file [") + path_ + QStringLiteral("]: ") + why;
-        return false;
-    }
-    return true;
+    return WriteFileAtomically(path_, text, error);
 }

@@ -23,12 +23,19 @@
 #include <utility>
 #include <vector>
 
-// Raised by IniFile::WriteString when the file cannot be written; what() is UTF-8.
+// Raised by IniFile::WriteString when the file cannot be written: the file and the reason
+// (platform/FileErrors.h), and as what() (UTF-8) the text of the file-error box for them.
 class IniFileError : public std::runtime_error
 {
 public:
-    explicit IniFileError(const QString& message);
+    IniFileError(const QString& path, const QString& reason);
     QString Message() const;
+    const QString& Path() const { return path_; }
+    const QString& Reason() const { return reason_; }
+
+private:
+    QString path_;
+    QString reason_;
 };
 
 class IniFile
@@ -51,7 +58,7 @@ public:
     void WriteString(const QString& section, const QString& key, const QString& value);
 
     // Writes several keys of one section in one replacement of the file: all of them or none.
-    // Returns false with a reason in *error when the file cannot be written.
+    // Returns false with the reason (platform/FileErrors.h) in *error when the file cannot be written.
     bool WriteStrings(const QString& section, const std::vector<std::pair<QString, QString>>& values,
                       QString* error = nullptr);
 

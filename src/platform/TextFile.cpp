@@ -1,13 +1,18 @@
 #include "platform/TextFile.h"
 
+#include "platform/FileErrors.h"
+
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMutex>
 
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -17,16 +22,23 @@ namespace {
 std::atomic<long long> g_failAfter{-1};
 std::atomic<long long> g_written{0};
 
-QString errnoText(const char* what, const std::string& path, int err)
+QMutex g_refusingMutex;
+QString g_refusingFolder; // absolute, cleaned
+int g_refusingErrno = 0;
+
+// The errno a folder made to refuse writes by the test seam gives, or 0.
+int refusedIn(const QString& folder)
 {
-    return QString::fromUtf8(what) + QStringLiteral(" [") + QString::fromUtf8(path.c_str()) +
-           QStringLiteral("]: ") + QString::fromLocal8Bit(std::strerror(err));
+    QMutexLocker lock(&g_refusingMutex);
+    if (g_refusingErrno == 0 || g_refusingFolder.isEmpty())
+        return 0;
+    return QDir::cleanPath(QFileInfo(folder).absoluteFilePath()) == g_refusingFolder ? g_refusingErrno : 0;
 }
 
-void setError(QString* error, const QString& text)
+void setError(QString* error, int err)
 {
     if (error)
-        *error = text;
+        *error = FileErrorReason(err);
 }
 
 } // namespace
@@ -57,26 +69,38 @@ std::string LfToCrLf(std::string_view text)
 
 bool ReadFileBytes(const QString& path, std::string& bytes, QString* error)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
-        setError(error, f.errorString() + QStringLiteral(" [") + path + QStringLiteral("]"));
+    bytes.clear();
+    const QByteArray native = QFile::encodeName(path);
+    const int fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        setError(error, errno);
         return false;
     }
-    const qint64 size = f.size();
-    bytes.clear();
-    if (size > 0)
-        bytes.reserve(static_cast<size_t>(size));
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+        ::close(fd);
+        setError(error, EISDIR);
+        return false;
+    }
+    if (st.st_size > 0)
+        bytes.reserve(static_cast<size_t>(st.st_size));
     char buf[65536];
     for (;;) {
-        const qint64 n = f.read(buf, sizeof buf);
+        const ssize_t n = ::read(fd, buf, sizeof buf);
         if (n < 0) {
-            setError(error, f.errorString() + QStringLiteral(" [") + path + QStringLiteral("]"));
+            if (errno == EINTR)
+                continue;
+            const int err = errno;
+            ::close(fd);
+            bytes.clear();
+            setError(error, err);
             return false;
         }
         if (n == 0)
             break;
         bytes.append(buf, static_cast<size_t>(n));
     }
+    ::close(fd);
     return true;
 }
 
@@ -93,6 +117,13 @@ void AtomicFile::SetFailAfterBytesForTests(long long bytes)
     g_written = 0;
 }
 
+void AtomicFile::SetRefusingFolderForTests(const QString& folder, int errnoValue)
+{
+    QMutexLocker lock(&g_refusingMutex);
+    g_refusingFolder = folder.isEmpty() ? QString() : QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+    g_refusingErrno = folder.isEmpty() ? 0 : errnoValue;
+}
+
 bool AtomicFile::Open(QString* error)
 {
     Discard();
@@ -102,12 +133,15 @@ bool AtomicFile::Open(QString* error)
         slash != std::string_view::npos)
         dir.assign(target.constData(), slash == 0 ? 1 : slash);
     const std::string base = QFile::encodeName(QFileInfo(path_).fileName()).toStdString();
+    if (const int refused = refusedIn(QFile::decodeName(QByteArray::fromStdString(dir)))) {
+        fail(refused, error);
+        return false;
+    }
     tempPath_ = dir + "/." + base + ".XXXXXX";
     fd_ = ::mkstemp(tempPath_.data());
     if (fd_ < 0) {
-        const int err = errno;
-        setError(error, errnoText("cannot create a temporary file", tempPath_, err));
         tempPath_.clear();
+        fail(errno, error);
         return false;
     }
     // Keep the permissions of the file being replaced, else the usual ones of a new file.
@@ -120,13 +154,22 @@ bool AtomicFile::Open(QString* error)
         ::fchmod(fd_, 0666 & ~mask);
     }
     failed_ = false;
+    errno_ = 0;
     return true;
+}
+
+void AtomicFile::fail(int err, QString* error)
+{
+    failed_ = true;
+    errno_ = err;
+    setError(error, err);
 }
 
 bool AtomicFile::Write(std::string_view bytes, QString* error)
 {
     if (fd_ < 0 || failed_) {
-        setError(error, QStringLiteral("the file is not open for writing [") + path_ + QStringLiteral("]"));
+        // The reason of the failure that ended the writing (an Open that failed included).
+        setError(error, errno_ != 0 ? errno_ : EBADF);
         return false;
     }
     const char* p = bytes.data();
@@ -137,8 +180,7 @@ bool AtomicFile::Write(std::string_view bytes, QString* error)
         if (limit >= 0) {
             const long long room = limit - g_written.load();
             if (room <= 0) {
-                failed_ = true;
-                setError(error, errnoText("cannot write", tempPath_, ENOSPC));
+                fail(ENOSPC, error);
                 return false;
             }
             if (static_cast<long long>(chunk) > room)
@@ -148,9 +190,7 @@ bool AtomicFile::Write(std::string_view bytes, QString* error)
         if (n < 0) {
             if (errno == EINTR)
                 continue;
-            const int err = errno;
-            failed_ = true;
-            setError(error, errnoText("cannot write", tempPath_, err));
+            fail(errno, error);
             return false;
         }
         g_written += n;
@@ -163,28 +203,25 @@ bool AtomicFile::Write(std::string_view bytes, QString* error)
 bool AtomicFile::Commit(QString* error)
 {
     if (fd_ < 0 || failed_) {
-        setError(error, QStringLiteral("the file was not written [") + path_ + QStringLiteral("]"));
+        setError(error, errno_ != 0 ? errno_ : EBADF);
         Discard();
         return false;
     }
     if (::fsync(fd_) != 0) {
-        const int err = errno;
-        setError(error, errnoText("cannot flush", tempPath_, err));
+        fail(errno, error);
         Discard();
         return false;
     }
     const int fd = fd_;
     fd_ = -1;
     if (::close(fd) != 0) {
-        const int err = errno;
-        setError(error, errnoText("cannot close", tempPath_, err));
+        fail(errno, error);
         Discard();
         return false;
     }
     const QByteArray target = QFile::encodeName(path_);
     if (::rename(tempPath_.c_str(), target.constData()) != 0) {
-        const int err = errno;
-        setError(error, errnoText("cannot replace", target.toStdString(), err));
+        fail(errno, error);
         Discard();
         return false;
     }
@@ -215,4 +252,42 @@ bool WriteFileAtomically(const QString& path, std::string_view bytes, QString* e
 {
     AtomicFile f(path);
     return f.Open(error) && f.Write(bytes, error) && f.Commit(error);
+}
+
+bool IsAtomicFileTemporaryName(const QString& fileName)
+{
+    // "." + at least one character of the target's name + "." + the six characters mkstemp filled in.
+    constexpr qsizetype kRandom = 6;
+    if (fileName.size() < 1 + 1 + 1 + kRandom || !fileName.startsWith(u'.'))
+        return false;
+    const qsizetype dot = fileName.size() - kRandom - 1;
+    if (fileName[dot] != u'.')
+        return false;
+    for (qsizetype i = dot + 1; i < fileName.size(); ++i) {
+        const char16_t c = fileName[i].unicode();
+        if (!((c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z')))
+            return false;
+    }
+    return true;
+}
+
+int RemoveStaleTemporaryFiles(const QString& folder, long long minAgeSeconds)
+{
+    const QDir dir(folder);
+    const QStringList names = dir.entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
+    const time_t now = ::time(nullptr);
+    int removed = 0;
+    for (const QString& name : names) {
+        if (!IsAtomicFileTemporaryName(name))
+            continue;
+        const QByteArray path = QFile::encodeName(dir.filePath(name));
+        struct stat st {};
+        if (::lstat(path.constData(), &st) != 0 || !S_ISREG(st.st_mode))
+            continue;
+        if (static_cast<long long>(now - st.st_mtime) < minAgeSeconds)
+            continue;
+        if (::unlink(path.constData()) == 0)
+            ++removed;
+    }
+    return removed;
 }

@@ -14,14 +14,15 @@ std::string CrLfToLf(std::string_view bytes);
 // as the run time does).
 std::string LfToCrLf(std::string_view text);
 
-// Reads a whole file as bytes. Returns false, with a reason in *error when given, when the file does
-// not exist or cannot be read.
+// Reads a whole file as bytes. Returns false, with the reason (platform/FileErrors.h) in *error when
+// given, when the file does not exist or cannot be read.
 bool ReadFileBytes(const QString& path, std::string& bytes, QString* error = nullptr);
 
 // Writes a file whole or not at all. The bytes go to a private temporary file in the target's folder,
 // which is flushed, fsynced and closed, then renamed over the target; the folder is synced last. On
 // any failure the target is left as it was, the temporary file is removed, and false is returned with
-// a reason in *error when given.
+// the reason (platform/FileErrors.h) in *error when given; once a step failed, the later ones give the
+// same reason.
 class AtomicFile
 {
 public:
@@ -38,13 +39,29 @@ public:
     // Test seam: every AtomicFile fails its writes once this many bytes have been written in this
     // process (negative switches it off). CI runs as root, so permissions cannot make writes fail.
     static void SetFailAfterBytesForTests(long long bytes);
+    // Test seam: every AtomicFile whose target lies in this folder fails to open with errnoValue, as a
+    // read-only or broken folder would (an empty folder switches it off).
+    static void SetRefusingFolderForTests(const QString& folder, int errnoValue);
 
 private:
+    void fail(int err, QString* error);
+
     QString path_;
     std::string tempPath_;
     int fd_ = -1;
     bool failed_ = false;
+    int errno_ = 0;
 };
+
+// Whether a file name is one AtomicFile gives its temporary files: "." + the target's name + "." + six
+// letters or digits.
+bool IsAtomicFileTemporaryName(const QString& fileName);
+
+// Removes the temporary files AtomicFile left in folder when a run was killed in the middle of a
+// write: regular files of that name pattern, last changed at least minAgeSeconds ago, so that the
+// write of a second running copy is never touched. Nothing else in the folder is looked at. Returns
+// how many were removed.
+int RemoveStaleTemporaryFiles(const QString& folder, long long minAgeSeconds);
 
 // Convenience: AtomicFile for a whole byte string.
 bool WriteFileAtomically(const QString& path, std::string_view bytes, QString* error = nullptr);

@@ -11,6 +11,7 @@
 #include <QString>
 
 #include <array>
+#include <utility>
 #include <vector>
 
 class QAction;
@@ -68,6 +69,13 @@ public:
     // True from FormCreate until FormShow has run its last step; while true, FormClose saves nothing.
     bool StartupIncomplete = true;
 
+    // ---- Start-up, close and the register save (MainFrmStartup.cpp) ----
+    // Saves every customer to the customer file as the save command does. On failure shows the
+    // file-error box naming the file and the reason (or why this run does not write: the register was
+    // not read, the DATA folder cannot be written), unless quietWhenKnownUnwritable is true and the
+    // register was already known not to be writable. Returns true when saved.
+    bool SaveCustomerRegister(bool quietWhenKnownUnwritable);
+
     // --- Status bar ---
     TStatusPanels* StatusBar = nullptr;
 
@@ -114,8 +122,11 @@ public:
     void SetupGridColumns();
     // SortKeys from "SORT顧客_00".."02"; a key naming no grid column keeps its default.
     void LoadSortKeys();
-    // Writes "SORT顧客_00".."02". Throws IniFileError when the settings file cannot be written.
+    // Writes "SORT顧客_00".."02" in one replacement of the settings file. Throws IniFileError when the
+    // settings file cannot be written.
     void SaveSortKeys();
+    // The "SORT顧客_nn" keys SaveSortKeys writes, with their values, appended to values.
+    void AppendSortKeySettings(std::vector<std::pair<QString, QString>>& values) const;
     // The four quick-search texts, each trimmed of blanks and control characters.
     void ReadQuickSearch(QString& signPart, QString& serial, QString& branch, QString& name) const;
     // Refills the grid from Customers through the quick search, sorted by SortKeys; hides the grid

@@ -5,6 +5,7 @@
 
 #include "controls/Xnssrchitemedit.h"
 #include "data/Settings.h"
+#include "platform/IniFile.h"
 #include "platform/Numbers.h"
 #include "windows/CustomerGridRules.h"
 
@@ -76,14 +77,25 @@ void TMainForm::LoadSortKeys()
     }
 }
 
-void TMainForm::SaveSortKeys()
+void TMainForm::AppendSortKeySettings(std::vector<std::pair<QString, QString>>& values) const
 {
     for (int n = 0; n < 3; ++n) {
         bool known = false;
         const QString value = SortKeySetting(SortKeys[static_cast<size_t>(n)], &known);
         if (known)
-            WriteSetting(SortKeyName(n), value);
+            values.emplace_back(SortKeyName(n), value);
     }
+}
+
+void TMainForm::SaveSortKeys()
+{
+    std::vector<std::pair<QString, QString>> values;
+    AppendSortKeySettings(values);
+    if (values.empty())
+        return;
+    QString error;
+    if (!WriteSettings(values, &error))
+        throw IniFileError(SettingsFilePath(), error);
 }
 
 void TMainForm::ReadQuickSearch(QString& signPart, QString& serial, QString& branch, QString& name) const

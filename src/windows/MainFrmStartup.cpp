@@ -4,18 +4,24 @@
 
 #include "data/CustomerFile.h"
 #include "data/Customercdef.h"
+#include "data/FileErrorBox.h"
 #include "data/MessageBoxes.h"
 #include "data/Settings.h"
 #include "data/ZipTable.h"
 #include "platform/IniFile.h"
 #include "platform/Numbers.h"
+#include "platform/TextFile.h"
 #include "windows/CustomerGridRules.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QTimer>
 
+#include <algorithm>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -35,6 +41,21 @@ void StartupStep(int step)
     if (step == failing)
         throw std::runtime_error("start-up step failed (test)");
 }
+
+// The window system holds positions and sizes in 16 bits; a stored value beyond them (a settings file
+// edited by hand, or written on a far larger desktop) would overflow the geometry's arithmetic.
+QRect storedGeometry(int left, int top, int width, int height)
+{
+    constexpr int kMinPos = -32768;
+    constexpr int kMaxPos = 32767;
+    constexpr int kMaxSize = 32767;
+    return QRect(std::clamp(left, kMinPos, kMaxPos), std::clamp(top, kMinPos, kMaxPos),
+                 std::clamp(width, 0, kMaxSize), std::clamp(height, 0, kMaxSize));
+}
+
+// Temporary files of a replaced file are kept this long before start-up counts them as a killed
+// run's leftovers: a second running copy may be writing its own right now.
+constexpr long long kStaleTemporaryAgeSeconds = 60 * 60;
 
 } // namespace
 
@@ -67,7 +88,7 @@ void TMainForm::FormShow()
         const int state = IntSetting("WIN_STATE", "0");
         // The bounds are those of the normal window (client area; Linux window managers add their
         // frame outside it). A state other than 1 or 2 is the normal state.
-        setGeometry(left, top, width, height);
+        setGeometry(storedGeometry(left, top, width, height));
         if (state == 2)
             setWindowState(Qt::WindowMaximized);
         else if (state == 1)
@@ -81,6 +102,9 @@ void TMainForm::FormShow()
         // already this text, so nothing further is set.
 
         StartupStep(5);
+        // A run killed in the middle of a save leaves its temporary file, customer text included.
+        RemoveStaleTemporaryFiles(QFileInfo(GetCustomerFilePath(false)).absolutePath(), kStaleTemporaryAgeSeconds);
+        RemoveStaleTemporaryFiles(QFileInfo(SettingsFilePath()).absolutePath(), kStaleTemporaryAgeSeconds);
         Customers.LoadCustomers();
         StartupStep(6);
         LoadSortKeys();
@@ -89,12 +113,27 @@ void TMainForm::FormShow()
         StartupStep(8);
         SetGridFontSize(IntSetting("FONTSIZE", "9"));
         StartupIncomplete = false;
+    } catch (const IniFileError& error) {
+        // The settings file cannot be written (read-only, full disk): start-up ends as for any failed
+        // step, but the user learns why the program does not open.
+        StartupIncomplete = true;
+        ShowFileError(this, FileAccess::Write, error.Path(), error.Reason());
+        QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection);
+        return;
     } catch (...) {
         // A failed start-up ends the program without a message, and its close saves nothing: the
         // user's files keep what they hold.
         StartupIncomplete = true;
         QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection);
         return;
+    }
+
+    // What loading found: a customer file that was not read, a DATA folder that cannot be written.
+    for (const auto& notice : Customers.LoadNotices) {
+        if (notice.Warning)
+            ShowWarningW(this, u"%s", notice.Reason);
+        else
+            ShowFileError(this, notice.Access, notice.Path, notice.Reason);
     }
 
     // For end-to-end tests only: LEDGORA_TEST_CLOSE_AFTER_MS=<ms> closes the main window that many
@@ -118,38 +157,47 @@ void TMainForm::closeEvent(QCloseEvent* e)
     e->accept();
 }
 
+bool TMainForm::SaveCustomerRegister(bool quietWhenKnownUnwritable)
+{
+    const bool knownUnwritable = Customers.KnownUnwritable;
+    if (Customers.SaveCustomers())
+        return true;
+    if (!(quietWhenKnownUnwritable && knownUnwritable))
+        ShowFileError(this, FileAccess::Write, Customers.SaveErrorPath, Customers.SaveErrorReason);
+    return false;
+}
+
 void TMainForm::FormClose()
 {
     if (StartupIncomplete)
         return;
 
-    // A register that could not be read is not the user's register: saving it would overwrite the
-    // files it failed to come from.
-    if (!Customers.LoadFailed && !Customers.SaveCustomers())
-        ShowErrorW(this, u"顧客データファイル[%s]の保存に失敗しました。", GetCustomerFilePath(false));
+    // A register that could not be read is not saved over the file it came from; the box says so.
+    SaveCustomerRegister(false);
 
-    try {
-        SaveSortKeys();
+    // Everything the close keeps goes to the settings file in one replacement.
+    std::vector<std::pair<QString, QString>> values;
+    values.reserve(3 + 5 + static_cast<size_t>(CustomerGrid->ColCount()));
+    AppendSortKeySettings(values);
 
-        // The bounds of the normal window, also when it is maximised. A window minimised from the
-        // maximised state is still marked maximised underneath; it was minimised, so it is written
-        // as a normal window ("0") with its normal bounds.
-        const QRect bounds = isMaximized() ? normalGeometry() : geometry();
-        const bool maximised = isMaximized() && !isMinimized();
-        WriteSetting(QStringLiteral("WIN_TOP"), FormatIntW(bounds.top()));
-        WriteSetting(QStringLiteral("WIN_LEFT"), FormatIntW(bounds.left()));
-        WriteSetting(QStringLiteral("WIN_WIDTH"), FormatIntW(bounds.width()));
-        WriteSetting(QStringLiteral("WIN_HEIGHT"), FormatIntW(bounds.height()));
-        WriteSetting(QStringLiteral("WIN_STATE"), maximised ? QStringLiteral("2") : QStringLiteral("0"));
+    // The bounds of the normal window, also when it is maximised. A window minimised from the
+    // maximised state is still marked maximised underneath; it was minimised, so it is written
+    // as a normal window ("0") with its normal bounds.
+    const QRect bounds = isMaximized() ? normalGeometry() : geometry();
+    const bool maximised = isMaximized() && !isMinimized();
+    values.emplace_back(QStringLiteral("WIN_TOP"), FormatIntW(bounds.top()));
+    values.emplace_back(QStringLiteral("WIN_LEFT"), FormatIntW(bounds.left()));
+    values.emplace_back(QStringLiteral("WIN_WIDTH"), FormatIntW(bounds.width()));
+    values.emplace_back(QStringLiteral("WIN_HEIGHT"), FormatIntW(bounds.height()));
+    values.emplace_back(QStringLiteral("WIN_STATE"), maximised ? QStringLiteral("2") : QStringLiteral("0"));
 
-        // Every column, the fixed column 0 included.
-        for (int c = 0; c < CustomerGrid->ColCount(); ++c) {
-            WriteSetting(ColumnWidthKey(c), FormatIntW(CustomerGrid->ColWidths(c)));
-        }
-    } catch (const IniFileError& error) {
-        // The customers are saved by now; the settings file refused a write. Say so, and close.
-        ShowErrorW(this, u"%s", error.Message());
-    }
+    // Every column, the fixed column 0 included.
+    for (int c = 0; c < CustomerGrid->ColCount(); ++c)
+        values.emplace_back(ColumnWidthKey(c), FormatIntW(CustomerGrid->ColWidths(c)));
+
+    QString error;
+    if (!WriteSettings(values, &error))
+        ShowFileError(this, FileAccess::Write, SettingsFilePath(), error);
 }
 
 void TMainForm::EndSysBtnClick()

@@ -356,10 +356,11 @@ TEST_F(CustomerFileTest, HandEditedFilesLoadByColumnName)
              EXPECT_EQ(l.FindCustomer(u("00-0001"))->Sex, UnsetInt);
          }},
         {"an empty file", std::string(), [](CustomerListCL& l) { EXPECT_EQ(l.GetCount(), 0); }},
-        {"bytes that are not CP932 and no number column", std::string("\xE9\xA1\xA7,x\r\n\x81\r\n"),
+        {"bytes that are not CP932 after the name line", cp("顧客番号,x\r\n") + "\xE9\xA1\xA7\r\n\x81\r\n",
          [](CustomerListCL& l) {
-             ASSERT_EQ(l.GetCount(), 1);
-             EXPECT_NE(l.FindCustomer(QString()), nullptr);
+             ASSERT_EQ(l.GetCount(), 2);
+             EXPECT_NE(l.FindCustomer(FromCodePage("\xE9\xA1\xA7")), nullptr);
+             EXPECT_NE(l.FindCustomer(FromCodePage("\x81")), nullptr);
          }},
     };
     for (const auto& c : cases) {

@@ -186,7 +186,11 @@ TEST_F(IniFileTest, AFailedWriteRaisesAndLeavesTheFile)
         write("A", "X", "2");
         FAIL() << "no exception";
     } catch (const IniFileError& e) {
+        // The file the user knows and the reason, never the temporary file.
+        EXPECT_EQ(e.Path(), path);
+        EXPECT_EQ(e.Reason(), QStringLiteral("ディスクの空き容量が不足しています。"));
         EXPECT_TRUE(e.Message().contains(path)) << e.Message().toStdString();
+        EXPECT_FALSE(e.Message().contains(QStringLiteral(".ledgora.ini."))) << e.Message().toStdString();
     }
     AtomicFile::SetFailAfterBytesForTests(-1);
     EXPECT_EQ(bytes(), "[A]\r\nX=1\r\n");

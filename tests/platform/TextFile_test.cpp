@@ -1,8 +1,12 @@
 #include "platform/TextFile.h"
 
+#include "platform/FileErrors.h"
+
 #include <QDir>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <cerrno>
 
 namespace {
 
@@ -52,7 +56,8 @@ TEST_F(AtomicFileTest, AFailedWriteLeavesTheOldFileAndNoTemporaryFile)
     AtomicFile::SetFailAfterBytesForTests(5);
     QString error;
     EXPECT_FALSE(WriteFileAtomically(target, "a longer text than five bytes", &error));
-    EXPECT_FALSE(error.isEmpty());
+    // The reason the user can act on, not a developer's text naming the temporary file.
+    EXPECT_EQ(error, QStringLiteral("ディスクの空き容量が不足しています。"));
     AtomicFile::SetFailAfterBytesForTests(-1);
     std::string bytes;
     ASSERT_TRUE(ReadFileBytes(target, bytes));
@@ -60,13 +65,43 @@ TEST_F(AtomicFileTest, AFailedWriteLeavesTheOldFileAndNoTemporaryFile)
     EXPECT_EQ(entries(), QStringList{QStringLiteral("customer.csv")});
 }
 
-TEST_F(AtomicFileTest, MissingFolderIsAnErrorNotACrash)
+TEST_F(AtomicFileTest, FailuresGiveTheReasonInJapanese)
 {
+    const QString missing = QStringLiteral("ファイルまたはフォルダーが見つかりません。");
     QString error;
     EXPECT_FALSE(WriteFileAtomically(path("no/such/folder/x.txt"), "x", &error));
-    EXPECT_FALSE(error.isEmpty());
-    std::string bytes;
+    EXPECT_EQ(error, missing);
+    std::string bytes = "stale";
     EXPECT_FALSE(ReadFileBytes(path("missing.txt"), bytes, &error));
+    EXPECT_EQ(error, missing);
+    EXPECT_TRUE(bytes.empty());
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("folder")));
+    EXPECT_FALSE(ReadFileBytes(path("folder"), bytes, &error));
+    EXPECT_EQ(error, QStringLiteral("同じ名前のフォルダーがあります。"));
+
+    // A folder that refuses writes (read-only, as root cannot make it): nothing is created, and every
+    // later step of the same file repeats the reason instead of a message of its own.
+    AtomicFile::SetRefusingFolderForTests(dir.path(), EROFS);
+    AtomicFile file(path("customer.csv"));
+    EXPECT_FALSE(file.Open(&error));
+    EXPECT_EQ(error, QStringLiteral("読み取り専用のため書き込めません。"));
+    error.clear();
+    EXPECT_FALSE(file.Write("x", &error));
+    EXPECT_EQ(error, QStringLiteral("読み取り専用のため書き込めません。"));
+    AtomicFile::SetRefusingFolderForTests(QString(), 0);
+    EXPECT_EQ(entries(), QStringList{});
+    EXPECT_TRUE(WriteFileAtomically(path("customer.csv"), "x"));
+}
+
+TEST(FileErrorReason, EveryKnownReasonIsJapaneseAndOthersCarryTheNumber)
+{
+    for (const int err : {ENOSPC, EDQUOT, EACCES, EPERM, EROFS, EIO, ENOENT, EISDIR}) {
+        const QString reason = FileErrorReason(err);
+        EXPECT_TRUE(reason.endsWith(u'。')) << err;
+        EXPECT_FALSE(reason.contains(QString::number(err))) << err;
+    }
+    EXPECT_NE(FileErrorReason(EROFS), FileErrorReason(EACCES));
+    EXPECT_TRUE(FileErrorReason(EXDEV).contains(QString::number(EXDEV)));
 }
 
 } // namespace

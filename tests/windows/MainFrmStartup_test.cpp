@@ -7,6 +7,7 @@
 #include "data/ZipTable.h"
 #include "platform/Cp932.h"
 #include "platform/ExeDir.h"
+#include "platform/TextFile.h"
 #include "support/RecordingPresenter.h"
 
 #include <QApplication>
@@ -20,6 +21,15 @@
 #include <string>
 
 namespace {
+
+// The name line of the customer file, as every save writes it.
+const char16_t* const kNameLine = u"顧客番号,お名前,敬称,所属部署,役職,郵便番号,住所,住所２,電話番号,登録日,写真,備考,摘要,"
+                                  u"性別,血液型,生年,誕生日,重要度,フリガナ,勤務先名,ＦＡＸ番号,ｅメール,URL\r\n";
+
+std::string Cp(const QString& text)
+{
+    return ToCodePage(text);
+}
 
 class MainStartupTest : public ::testing::Test
 {
@@ -35,10 +45,17 @@ protected:
     }
     void TearDown() override
     {
+        AtomicFile::SetFailAfterBytesForTests(-1);
         Customers.ClearCustomers();
         Customers.LoadFailed = false;
         ZipTable.clear();
         SetExeDirForTests(QString());
+    }
+    static std::string Complement(std::string bytes)
+    {
+        for (char& c : bytes)
+            c = static_cast<char>(~static_cast<unsigned char>(c));
+        return bytes;
     }
     void Write(const char* name, const std::string& bytes)
     {
@@ -155,15 +172,177 @@ TEST_F(MainStartupTest, AFailedSaveAtCloseNamesTheFile)
     EXPECT_EQ(ReadSetting(QStringLiteral("SCW_16"), QString()), QStringLiteral("120"));
 }
 
-TEST_F(MainStartupTest, AnUnreadableRegisterIsNotSavedAtClose)
+TEST_F(MainStartupTest, TheRegisterSaveSaysWhyItDidNotWrite)
 {
-    TMainForm form;
-    form.show();
-    Customers.LoadFailed = true; // as when customer.csv exists but cannot be read
-    form.close();
-    EXPECT_TRUE(presenter.boxes.empty());
-    EXPECT_FALSE(QFile::exists(GetCustomerFilePath(true)));
-    EXPECT_EQ(ReadSetting(QStringLiteral("WIN_STATE"), QString()), QStringLiteral("0"));
+    // customer.dat as the previous run left it: one customer.
+    const std::string saved = Complement(ToCodePage(QStringLiteral("顧客番号,お名前\r\n00-0001,甲\r\n")));
+    struct Case {
+        const char* name;
+        std::string dat;           // customer.dat before start-up
+        long long failAfter;       // AtomicFile seam at the save: -1 none, else bytes before the disk is full
+        bool failedBefore;         // a save already failed in this run
+        bool quiet;                // as the File menu's opening saves
+        bool saved;                // SaveCustomerRegister's result
+        const char16_t* boxFile;   // the file the box names; nullptr: no box
+        const char16_t* boxReason; // a part of the reason
+    };
+    const Case cases[] = {
+        {"saved", saved, -1, false, false, true, nullptr, nullptr},
+        {"full disk while writing customer.csv", saved, 0, false, false, false, u"customer.csv", u"空き容量"},
+        {"full disk, quiet, first failure", saved, 0, false, true, false, u"customer.csv", u"空き容量"},
+        {"full disk, quiet, already known", saved, 0, true, true, false, nullptr, nullptr},
+        {"full disk, not quiet, already known", saved, 0, true, false, false, u"customer.csv", u"空き容量"},
+        {"full disk while writing customer.dat", saved, 300, false, false, false, u"customer.dat", u"空き容量"},
+        {"register not read", std::string("\x01\x02not a register"), -1, false, false, false, u"customer.dat",
+         u"読み込めなかった"},
+        {"register not read, quiet", std::string("\x01\x02not a register"), -1, false, true, false, nullptr,
+         nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(GetCustomerFilePath(false));
+        Write("DATA/customer.dat", c.dat);
+        TMainForm form;
+        form.show();
+        typCustomerData added;
+        added.Number = QStringLiteral("00-0002");
+        Customers.PutCustomer(added);
+        const size_t before = presenter.boxes.size();
+        if (c.failedBefore) {
+            AtomicFile::SetFailAfterBytesForTests(0);
+            EXPECT_FALSE(form.SaveCustomerRegister(true));
+        }
+        AtomicFile::SetFailAfterBytesForTests(c.failAfter);
+        EXPECT_EQ(form.SaveCustomerRegister(c.quiet), c.saved);
+        AtomicFile::SetFailAfterBytesForTests(-1);
+        const std::vector<RecordingPresenter::Box> boxes(presenter.boxes.begin() + static_cast<std::ptrdiff_t>(before) +
+                                                             (c.failedBefore ? 1 : 0),
+                                                         presenter.boxes.end());
+        if (c.boxFile) {
+            ASSERT_EQ(boxes.size(), 1u);
+            EXPECT_EQ(boxes[0].kind, MessageKind::Error);
+            const QString file = dir.filePath(QStringLiteral("DATA/") + QString::fromUtf16(c.boxFile));
+            EXPECT_TRUE(boxes[0].text.contains(file)) << boxes[0].text.toStdString();
+            EXPECT_TRUE(boxes[0].text.contains(QString::fromUtf16(c.boxReason))) << boxes[0].text.toStdString();
+            EXPECT_FALSE(boxes[0].text.contains(QStringLiteral("XXXXXX")) || boxes[0].text.contains(u"/."))
+                << "no temporary file is named";
+        } else {
+            EXPECT_TRUE(boxes.empty());
+        }
+        // customer.dat changes only when the save succeeded.
+        std::string dat;
+        ReadFileBytes(GetCustomerFilePath(true), dat);
+        if (c.saved)
+            EXPECT_EQ(dat, Complement(Cp(QString::fromUtf16(kNameLine) +
+                                         QStringLiteral("00-0001,甲,,,,,,,,,,,,,,,,,,,,,\r\n"
+                                                        "00-0002,,,,,,,,,,,,,,,,,,,,,,\r\n"))));
+        else
+            EXPECT_EQ(dat, c.dat);
+        form.StartupIncomplete = true; // the close would save again
+    }
+}
+
+TEST_F(MainStartupTest, StartUpCasesNeitherLoseCustomersNorStaySilent)
+{
+    const std::string goodCsv = Cp(QString::fromUtf16(kNameLine) + QStringLiteral("00-0001,甲,,,,,,,,,,,,,,,,,,,,,\r\n"));
+    const std::string goodDat = Complement(goodCsv);
+    std::string randomBytes(1 << 20, '\0');
+    unsigned state = 12345;
+    for (char& c : randomBytes) {
+        state = state * 1103515245u + 12345u;
+        c = static_cast<char>(state >> 24);
+    }
+    std::string plainCsv = Cp(QStringLiteral("お名前,住所\r\n"));
+    for (int i = 0; i < 3000; ++i)
+        plainCsv += Cp(QStringLiteral("山田%1,東京都\r\n").arg(i));
+
+    struct Expected {
+        MessageKind kind;
+        const char16_t* names;  // the file or folder the box names, relative to the program folder
+        const char16_t* reason; // a part of its text
+    };
+    struct Case {
+        const char* name;
+        std::string csv;        // customer.csv before start-up; "-" none
+        std::string dat;        // customer.dat before start-up; "-" none
+        const char* refusing;   // a folder that refuses writes (relative), or nullptr
+        int refusingErrno;
+        std::vector<Expected> atStart;
+        bool started;
+        int customers;          // in the register after start-up
+        std::vector<Expected> atClose;
+        std::string datAfter;   // customer.dat after close
+    };
+    const std::string oneAdded = Complement(Cp(QString::fromUtf16(kNameLine) + QStringLiteral("00-0009,追加,,,,,,,,,,,,,,,,,,,,,\r\n")));
+    const std::string goodPlusAdded =
+        Complement(goodCsv + Cp(QStringLiteral("00-0009,追加,,,,,,,,,,,,,,,,,,,,,\r\n")));
+    const Case cases[] = {
+        {"random bytes as customer.dat", "-", randomBytes, nullptr, 0,
+         {{MessageKind::Error, u"DATA/customer.dat", u"顧客データの形式ではありません"}}, true, 0,
+         {{MessageKind::Error, u"DATA/customer.dat", u"読み込めなかった"}}, randomBytes},
+        {"a plain CSV saved as customer.dat", "-", plainCsv, nullptr, 0,
+         {{MessageKind::Error, u"DATA/customer.dat", u"顧客データの形式ではありません"}}, true, 0,
+         {{MessageKind::Error, u"DATA/customer.dat", u"読み込めなかった"}}, plainCsv},
+        {"random bytes as customer.csv beside a good customer.dat", randomBytes, goodDat, nullptr, 0,
+         {{MessageKind::Error, u"DATA/customer.csv", u"顧客データの形式ではありません"}}, true, 0,
+         {{MessageKind::Error, u"DATA/customer.csv", u"読み込めなかった"}}, goodDat},
+        {"an empty customer.csv beside a good customer.dat", std::string(), goodDat, nullptr, 0,
+         {{MessageKind::Warning, u"DATA/customer.dat", u"が空のため"}}, true, 1, {}, goodPlusAdded},
+        {"a header-only customer.csv wins: an empty register", Cp(QStringLiteral("顧客番号\r\n")), goodDat, nullptr, 0,
+         {}, true, 0, {}, oneAdded},
+        {"an empty customer.dat on a first run", "-", std::string(), nullptr, 0, {}, true, 0, {}, oneAdded},
+        {"neither file on a first run", "-", "-", nullptr, 0, {}, true, 0, {}, oneAdded},
+        {"a read-only DATA folder", "-", goodDat, "DATA", EROFS,
+         {{MessageKind::Error, u"DATA", u"読み取り専用"}}, true, 1,
+         {{MessageKind::Error, u"DATA/customer.csv", u"読み取り専用"}}, goodDat},
+        {"a DATA folder with I/O errors", goodCsv, goodDat, "DATA", EIO, {}, true, 1,
+         {{MessageKind::Error, u"DATA/customer.csv", u"エラーが発生しました"}}, goodDat},
+        {"ledgora.ini cannot be written", "-", goodDat, ".", EACCES,
+         {{MessageKind::Error, u"ledgora.ini", u"権限がありません"}}, false, 1, {}, goodDat},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(GetCustomerFilePath(false));
+        QFile::remove(GetCustomerFilePath(true));
+        QFile::remove(SettingsFilePath());
+        if (c.csv != "-")
+            Write("DATA/customer.csv", c.csv);
+        if (c.dat != "-")
+            Write("DATA/customer.dat", c.dat);
+        if (c.refusing)
+            AtomicFile::SetRefusingFolderForTests(dir.filePath(QString::fromUtf8(c.refusing)), c.refusingErrno);
+        const auto check = [&](const std::vector<Expected>& expected, size_t from) {
+            ASSERT_EQ(presenter.boxes.size() - from, expected.size());
+            for (size_t i = 0; i < expected.size(); ++i) {
+                const auto& box = presenter.boxes[from + i];
+                EXPECT_EQ(box.kind, expected[i].kind) << i;
+                const QString path = QDir::cleanPath(dir.filePath(QString::fromUtf16(expected[i].names)));
+                EXPECT_TRUE(box.text.contains(path + u'\n')) << box.text.toStdString();
+                EXPECT_TRUE(box.text.contains(QString::fromUtf16(expected[i].reason))) << box.text.toStdString();
+            }
+        };
+        presenter.boxes.clear();
+        {
+            TMainForm form;
+            form.show();
+            check(c.atStart, 0);
+            EXPECT_EQ(form.StartupIncomplete, !c.started);
+            if (c.started)
+                EXPECT_EQ(Customers.GetCount(), c.customers);
+            typCustomerData added;
+            added.Number = QStringLiteral("00-0009");
+            added.Name = QStringLiteral("追加");
+            Customers.PutCustomer(added);
+            const size_t before = presenter.boxes.size();
+            form.close();
+            check(c.atClose, before);
+        }
+        AtomicFile::SetRefusingFolderForTests(QString(), 0);
+        std::string dat;
+        ReadFileBytes(GetCustomerFilePath(true), dat);
+        EXPECT_TRUE(dat == c.datAfter) << "customer.dat has " << dat.size() << " bytes";
+        Customers.ClearCustomers();
+    }
 }
 
 TEST_F(MainStartupTest, NothingIsSavedAfterAFailedStartUp)
