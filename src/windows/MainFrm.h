@@ -21,6 +21,7 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QPainter;
+class QPoint;
 class QToolButton;
 class QWidget;
 class TStatusPanels;
@@ -168,6 +169,43 @@ public:
     // in PDFSaveDialog (Cancel writes nothing; a file that cannot be written is reported). Either
     // prepares the report once to count the pages for the footers. Any other sender does nothing.
     void CustomerListPrintMenuClick(QObject* Sender);
+
+    // ---- Commands: delete, copy, font size, help, about, the maker's pages, sort, the hidden
+    // conversion item and the grid's pop-up menu (MainFrmCommands.cpp) ----
+    // Enables a button or menu item and binds it to a command, which runs through RunCommand.
+    void BindCommand(QToolButton* button, void (TMainForm::*handler)());
+    void BindCommand(QAction* item, void (TMainForm::*handler)());
+    // "顧客削除", "顧客情報削除(&D)" (F5) and the pop-up item: asks, then erases the selected customer
+    // from the register and refills the grid. The customer file changes at the next save; the
+    // photograph stays. Nothing happens when no customer is selected or the customer has left the
+    // register.
+    void CustomerDeleteBtnClick();
+    // The pop-up item "顧客一覧表をコピー(&C)": the listed customers with the header row, without the
+    // fixed column, TAB between cells and LF between rows. A hidden grid copies nothing.
+    void CustomerGridCopyMenuClick();
+    // The grid's pop-up menu: opened for the data row under the mouse (which becomes the current
+    // row), or for the current row when asked for from the keyboard (mousePos (-1, -1)); on the
+    // header row or outside the cells it is suppressed (handled set).
+    void CustomerGridContextPopup(QPoint mousePos, bool& handled);
+    // "大きく表示" and "小さく表示": the grid's font one point larger or smaller, within 5 to 18.
+    void DispUpBtnClick();
+    void DispDownBtnClick();
+    // "Tallyhold フリー版 ヘルプ(&H)" (F1): opens ledgora.chm of the program's folder; an error box
+    // names the path when it cannot be opened.
+    void HelpBtnClick();
+    // "Tallyhold フリー版  について(&A)": the about box, modally.
+    void VerInfBtnClick();
+    // The maker's pages, opened in the browser; a failure says nothing.
+    void VellcrestMenuClick();
+    void TallyholdMenuClick();
+    void ProductInfoMenuClick();
+    void AskMenuClick();
+    // "ソート設定": the sort-key dialog on SortKeys, then the data rows re-sorted, also after a
+    // cancel.
+    void CustomerSortBtnClick();
+    // Ctrl+Shift+F12 (Alt may be held too), seen by the window before any of its controls: shows
+    // the hidden item "データコンバート" for the rest of the run.
+    void FormKeyDown();
 
 protected:
     bool event(QEvent* e) override;

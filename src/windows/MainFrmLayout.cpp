@@ -162,6 +162,10 @@ void TMainForm::BuildTopPanel()
     EndSysBtn = MakeCommandButton(QStringLiteral("終了"), nullptr, QStyle::SP_DialogCloseButton, TopPanel);
     EndSysBtn->setEnabled(true);
     connect(EndSysBtn, &QToolButton::clicked, this, &TMainForm::EndSysBtnClick);
+    BindCommand(CustomerDeleteBtn, &TMainForm::CustomerDeleteBtnClick);
+    BindCommand(CustomerSortBtn, &TMainForm::CustomerSortBtnClick);
+    BindCommand(DispUpBtn, &TMainForm::DispUpBtnClick);
+    BindCommand(DispDownBtn, &TMainForm::DispDownBtnClick);
 
     auto* fontButtons = new QVBoxLayout;
     fontButtons->setSpacing(2);
@@ -322,6 +326,9 @@ void TMainForm::InitGrid()
                                       VARIANT_BOOL& img, int& id) {
         CustomerGridCellAttr(sender, row, col, back, font, x, y, merge, l, r, t, b, img, id);
     };
+    CustomerGrid->OnContextPopup = [this](GridBase*, QPoint mousePos, bool& handled) {
+        CustomerGridContextPopup(mousePos, handled);
+    };
     GridLayout->addWidget(CustomerGrid, 0, 0);
     CustomerGrid->raise();
 }
@@ -403,6 +410,7 @@ void TMainForm::BuildMainMenu()
     WarehousingMainMenu = AddItem(E1, QStringLiteral("顧客追加(&W)"), QKeySequence(Qt::Key_F3));
     CustomerChangeMainMenu = AddItem(E1, QStringLiteral("顧客情報変更(&C)"), QKeySequence(Qt::Key_F4));
     DeleteCustomerMainMenu = AddItem(E1, QStringLiteral("顧客情報削除(&D)"), QKeySequence(Qt::Key_F5));
+    BindCommand(DeleteCustomerMainMenu, &TMainForm::CustomerDeleteBtnClick);
 
     ToolMenu = bar->addMenu(QStringLiteral("ツール(&T)"));
     MailTemplateMenu = AddItem(ToolMenu, QStringLiteral("メールテンプレートの編集(&T)"));
@@ -421,6 +429,20 @@ void TMainForm::BuildMainMenu()
     AskMenu = AddItem(H1, QStringLiteral("Vellcrestへお問合せ(&Q)"));
     H1->addSeparator();
     AboutTallyholdMenu = AddItem(H1, QStringLiteral("Tallyhold フリー版  について(&A)"));
+    BindCommand(HelpMenu, &TMainForm::HelpBtnClick);
+    BindCommand(VellcrestMenu, &TMainForm::VellcrestMenuClick);
+    BindCommand(TallyholdMenu, &TMainForm::TallyholdMenuClick);
+    BindCommand(ProductInfoMenu, &TMainForm::ProductInfoMenuClick);
+    BindCommand(AskMenu, &TMainForm::AskMenuClick);
+    BindCommand(AboutTallyholdMenu, &TMainForm::VerInfBtnClick);
+
+    // The window sees Ctrl+Shift+F12 before any of its controls, with or without Alt.
+    auto* revealKey = new QAction(this);
+    revealKey->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F12),
+                             QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::ALT | Qt::Key_F12)});
+    revealKey->setShortcutContext(Qt::WindowShortcut);
+    addAction(revealKey);
+    BindCommand(revealKey, &TMainForm::FormKeyDown);
 }
 
 void TMainForm::BuildPopupMenu()
@@ -436,6 +458,8 @@ void TMainForm::BuildPopupMenu()
     MakeLetterPopMenu = AddItem(PopupMenu, QStringLiteral("はがきの宛名印刷"));
     PopupMenu->addSeparator();
     CustomerGridCopyMenu = AddItem(PopupMenu, QStringLiteral("顧客一覧表をコピー(&C)"));
+    BindCommand(DeleteCustomerMenu, &TMainForm::CustomerDeleteBtnClick);
+    BindCommand(CustomerGridCopyMenu, &TMainForm::CustomerGridCopyMenuClick);
 }
 
 bool TMainForm::event(QEvent* e)

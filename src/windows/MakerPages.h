@@ -14,6 +14,12 @@ inline QString TallyholdPageUrl()
     return QStringLiteral("https://www.vellcrest.co.jp/Tallyhold_free/");
 }
 
+// The maker's update news, published as a feed on a public web-feed service.
+inline QString UpdateNewsFeedUrl()
+{
+    return QStringLiteral("https://feeds.feedburner.com/vellcrest-news");
+}
+
 inline QString InquiryPageUrl()
 {
     return QStringLiteral("https://www.vellcrest.co.jp/mail.htm");

@@ -5,9 +5,11 @@
 #include "platform/Fonts.h"
 #include "platform/FileDialogs.h"
 #include "platform/Opener.h"
+#include "platform/TestKeys.h"
 
 #include "output/CustomerListPrintQR.h"
 #include "windows/CalendarFrm.h"
+#include "windows/ChangeRowSetFrm.h"
 #include "windows/ImageFrm.h"
 #include "windows/MainFrm.h"
 #include "windows/MapViewFrm.h"
@@ -60,9 +62,12 @@ int RunProgram(int argc, char** argv)
         ImageForm = new TImageForm(MainForm);
         MapViewForm = new TMapViewForm(MainForm);
         AboutBox = new TAboutBox(MainForm);
+        ChangeRowSetForm = new TChangeRowSetForm(MainForm);
         CustomerListQRListForm = new TCustomerListQRListForm(MainForm);
 
         MainForm->show();
+        // End-to-end tests may type keys into the program once it has started.
+        StartTestKeys(MainForm);
         QApplication::exec();
     } catch (const std::exception& error) {
         // What the class library's exception box would show: the message, and the program ends.
@@ -77,6 +82,7 @@ int RunProgram(int argc, char** argv)
     ImageForm = nullptr;
     MapViewForm = nullptr;
     AboutBox = nullptr;
+    ChangeRowSetForm = nullptr;
     CustomerListQRListForm = nullptr;
     return 0;
 }

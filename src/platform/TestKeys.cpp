@@ -1,0 +1,93 @@
+#include "platform/TestKeys.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QKeySequence>
+#include <QPointer>
+#include <QStringList>
+#include <QTimer>
+#include <QWidget>
+#include <QWindow>
+
+#include <memory>
+
+// Exported by Qt GUI for its test library: delivers a key event to a window synchronously, as the
+// platform plug-in does for a key from the keyboard.
+Q_GUI_EXPORT void qt_handleKeyEvent(QWindow* window, QEvent::Type type, int key, Qt::KeyboardModifiers modifiers,
+                                    const QString& text, bool autorep, ushort count);
+
+namespace {
+
+// The text the keyboard gives with a key: mnemonics and typed characters need it.
+QString KeyText(QKeyCombination key)
+{
+    const Qt::KeyboardModifiers modifiers = key.keyboardModifiers();
+    if (modifiers & (Qt::ControlModifier | Qt::MetaModifier))
+        return QString();
+    const int code = key.key();
+    switch (code) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return QStringLiteral("\r");
+    case Qt::Key_Tab:
+        return QStringLiteral("\t");
+    case Qt::Key_Escape:
+        return QString(QChar(0x1B));
+    default:
+        break;
+    }
+    if (code < 0x20 || code > 0x7E)
+        return QString();
+    const QChar c(static_cast<char16_t>(code));
+    return QString(modifiers & Qt::ShiftModifier ? c.toUpper() : c.toLower());
+}
+
+// How long the event loop runs between two keys, so that windows a key opened are shown and
+// focused before the next key arrives.
+constexpr int kKeyIntervalMs = 30;
+
+void TypeFrom(const QPointer<QWidget>& mainWindow, const std::shared_ptr<const QStringList>& keys, qsizetype next)
+{
+    if (!mainWindow || next >= keys->size())
+        return;
+    const QString& item = keys->at(next);
+    if (item == QStringLiteral("quit")) {
+        QCoreApplication::exit(0);
+        return;
+    }
+    // The next key is due even while this one keeps a modal window open.
+    QTimer::singleShot(kKeyIntervalMs, mainWindow, [mainWindow, keys, next] { TypeFrom(mainWindow, keys, next + 1); });
+    const QKeySequence sequence = QKeySequence::fromString(item, QKeySequence::PortableText);
+    if (sequence.isEmpty()) {
+        qWarning("LEDGORA_TEST_KEYS: unknown key \"%s\"", qUtf8Printable(item));
+        return;
+    }
+    TypeKey(sequence[0], mainWindow);
+}
+
+} // namespace
+
+void TypeKey(QKeyCombination key, QWidget* fallback)
+{
+    QWindow* window = QGuiApplication::focusWindow();
+    if (!window && fallback)
+        window = fallback->window()->windowHandle();
+    if (!window)
+        return;
+    const QString text = KeyText(key);
+    const QPointer<QWindow> target(window);
+    qt_handleKeyEvent(window, QEvent::KeyPress, key.key(), key.keyboardModifiers(), text, false, 1);
+    // The press may have closed the window (a close command, a dialog's Escape).
+    if (target)
+        qt_handleKeyEvent(window, QEvent::KeyRelease, key.key(), key.keyboardModifiers(), text, false, 1);
+}
+
+void StartTestKeys(QWidget* mainWindow)
+{
+    const QString list = qEnvironmentVariable("LEDGORA_TEST_KEYS");
+    if (list.trimmed().isEmpty())
+        return;
+    const auto keys = std::make_shared<const QStringList>(list.split(QLatin1Char(' '), Qt::SkipEmptyParts));
+    const QPointer<QWidget> target(mainWindow);
+    QTimer::singleShot(kKeyIntervalMs, mainWindow, [target, keys] { TypeFrom(target, keys, 0); });
+}

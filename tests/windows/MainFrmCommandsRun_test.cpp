@@ -1,0 +1,66 @@
+// The main window's commands in the real program, started in a temporary program folder and typed
+// at from the keyboard: what they leave in the customer file.
+#include "platform/Cp932.h"
+#include "support/ProgramFolder.h"
+
+#include <QProcessEnvironment>
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+std::string Cp932(const char* utf8)
+{
+    return ToCodePage(QString::fromUtf8(utf8));
+}
+
+std::string Complement(std::string bytes)
+{
+    for (char& c : bytes)
+        c = static_cast<char>(~static_cast<unsigned char>(c));
+    return bytes;
+}
+
+const char* const kHeader = "顧客番号,お名前,敬称,所属部署,役職,郵便番号,住所,住所２,電話番号,登録日,写真,備考,"
+                            "摘要,性別,血液型,生年,誕生日,重要度,フリガナ,勤務先名,ＦＡＸ番号,ｅメール,URL\r\n";
+const char* const kFirst = "00-0001,山田　太郎,様,,,100-0001,東京都,,,2024/03/05,,,,0,3,1970,03/05,1,ﾔﾏﾀﾞ ﾀﾛｳ,,,,\r\n";
+const char* const kSecond = "00-0002,鈴木,,,,,,,,,,,,,,,,,,,,,\r\n";
+
+// Runs the program on a register of two customers, types keys into it (the first customer's row is
+// the current one) and answers its questions; the last key ends the program without its close.
+// Returns the log of message boxes.
+QStringList TypeInto(const ProgramFolder& folder, const char* keys, const char* answers)
+{
+    folder.WriteFile(QStringLiteral("DATA/customer.dat"), Complement(Cp932(kHeader) + Cp932(kFirst) + Cp932(kSecond)));
+    QProcessEnvironment env;
+    env.insert(QStringLiteral("LEDGORA_TEST_KEYS"), QString::fromUtf8(keys));
+    const ProgramFolder::Result result = folder.Run({}, env, QString::fromUtf8(answers), 60000);
+    EXPECT_TRUE(result.started);
+    EXPECT_FALSE(result.timedOut) << result.output.toStdString();
+    EXPECT_FALSE(result.crashed) << result.output.toStdString();
+    EXPECT_EQ(result.exitCode, 0) << result.output.toStdString();
+    return folder.LogLines();
+}
+
+const QString kDeleteQuestion =
+    QStringLiteral("yesno\tTallyhold フリー版\t顧客情報[顧客番号：00-0001][お名前：山田　太郎]を削除してもよろしいですか");
+
+TEST(MainCommandsRun, ADeletionReachesTheCustomerFileOnlyWhenSaved)
+{
+    struct Case {
+        const char* keys;
+        const char* answers;
+        std::string customerDat;
+    };
+    const std::string both = Complement(Cp932(kHeader) + Cp932(kFirst) + Cp932(kSecond));
+    for (const Case& c : {Case{"F5 quit", "yes", both}, Case{"F5 quit", "no", both}}) {
+        SCOPED_TRACE(testing::Message() << c.keys << " / " << c.answers);
+        ProgramFolder folder;
+        ASSERT_TRUE(folder.IsValid());
+        EXPECT_EQ(TypeInto(folder, c.keys, c.answers), QStringList{kDeleteQuestion});
+        EXPECT_EQ(folder.ReadFile(QStringLiteral("DATA/customer.dat")), c.customerDat);
+    }
+}
+
+} // namespace
