@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 #include <stdexcept>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -26,6 +27,9 @@ TSPagedFileCL::TSPagedFileCL() : pages_(new char[SlotCount * PageSize]())
     if (fd >= 0) {
         fd_ = fd;
         fileName_ = path;
+        // The pages hold customer text. Without a name the file goes with the last descriptor, also
+        // when the program is killed, so nothing is left behind in the temporary folder.
+        ::unlink(path.c_str());
     }
 }
 
@@ -33,8 +37,14 @@ TSPagedFileCL::~TSPagedFileCL()
 {
     if (fd_ >= 0)
         ::close(fd_);
-    if (!fileName_.empty())
-        ::unlink(fileName_.c_str());
+}
+
+std::int64_t TSPagedFileCL::PageFileBytes() const
+{
+    struct stat st {};
+    if (fd_ < 0 || ::fstat(fd_, &st) != 0)
+        return -1;
+    return st.st_size;
 }
 
 void TSPagedFileCL::CheckRange(std::int64_t offset, std::int64_t n)

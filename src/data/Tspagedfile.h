@@ -37,9 +37,10 @@ public:
     // One beyond the highest offset a 32-bit handle can name.
     static constexpr std::int64_t MaxSize = std::int64_t{1} << 32;
 
-    // Creates the page file; pages 0 to 3 start resident and zero-filled.
+    // Creates the page file (mode 0600, removed from its folder at once, so it never outlives the
+    // store, not even a killed program); pages 0 to 3 start resident and zero-filled.
     TSPagedFileCL();
-    // Removes the page file; nothing is written back.
+    // Closes the page file, which goes with it; nothing is written back.
     ~TSPagedFileCL();
     TSPagedFileCL(const TSPagedFileCL&) = delete;
     TSPagedFileCL& operator=(const TSPagedFileCL&) = delete;
@@ -58,8 +59,11 @@ public:
     std::uint32_t ReadInt(std::int64_t offset);
     bool WriteInt(std::int64_t offset, std::uint32_t value);
 
-    // The page file's path; empty when none could be created.
+    // The name the page file was created under (already removed from the folder); empty when none
+    // could be created.
     const std::string& FileName() const { return fileName_; }
+    // The page file's size in bytes; -1 when there is none.
+    std::int64_t PageFileBytes() const;
     // The page held by each slot (for tests of the eviction order).
     std::int32_t SlotPage(int slot) const { return slotPage_[slot]; }
 

@@ -147,22 +147,26 @@ TEST(PagedFile, PositionsAreCheckedIn64Bits)
     EXPECT_EQ(store.ReadByte(TSPagedFileCL::MaxSize - 1), 7);
 }
 
-TEST(PagedFile, PageFileIsPrivateAndGoesWithItsOwner)
+TEST(PagedFile, ThePageFileHasNoNameInTheTemporaryFolderWhileTheStoreIsAlive)
 {
-    std::string name;
-    {
-        TSStringHeapCL heap;
-        name = heap.FileName();
-        ASSERT_FALSE(name.empty());
-        struct stat st
-        {
-        };
-        ASSERT_EQ(::stat(name.c_str(), &st), 0);
-        EXPECT_EQ(st.st_mode & 0777, 0600u);
-        TSStringHeapCL second;
-        EXPECT_NE(second.FileName(), name) << "two stores never share a file";
+    // The pages hold customer text; a program killed while a table is alive must leave none of it
+    // behind. Enough records to send pages to the file, read back through it.
+    TSStringHeapCL heap;
+    ASSERT_FALSE(heap.FileName().empty());
+    std::vector<std::pair<std::uint32_t, std::string>> stored;
+    for (unsigned i = 0; i < 40; ++i) {
+        std::string bytes = pattern(5000 + i * 31, i);
+        stored.emplace_back(heap.Store(bytes), std::move(bytes));
     }
-    EXPECT_NE(::access(name.c_str(), F_OK), 0);
+    EXPECT_GT(heap.PageFileBytes(), 0) << "pages went to the file";
+    EXPECT_NE(::access(heap.FileName().c_str(), F_OK), 0) << "no name in the temporary folder";
+    typByteBufData buf;
+    for (const auto& [handle, bytes] : stored) {
+        ASSERT_TRUE(heap.Fetch(handle, buf));
+        ASSERT_EQ(buf.View(), bytes);
+    }
+    TSStringHeapCL second;
+    EXPECT_NE(second.FileName(), heap.FileName()) << "two stores never share a file";
 }
 
 // A page file that cannot take more bytes (the file-size limit stands in for a full disk) loses
@@ -192,11 +196,7 @@ TEST(PagedFile, RefusedPageWritesKeepThePagesInMemory)
     }
     ::setrlimit(RLIMIT_FSIZE, &old);
     std::signal(SIGXFSZ, oldHandler);
-    struct stat st
-    {
-    };
-    ASSERT_EQ(::stat(heap.FileName().c_str(), &st), 0);
-    EXPECT_LE(st.st_size, 3 * kPage) << "the limit really refused writes";
+    EXPECT_LE(heap.PageFileBytes(), 3 * kPage) << "the limit really refused writes";
 }
 
 } // namespace

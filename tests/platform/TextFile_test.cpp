@@ -3,10 +3,14 @@
 #include "platform/FileErrors.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <chrono>
+#include <filesystem>
 
 namespace {
 
@@ -91,6 +95,40 @@ TEST_F(AtomicFileTest, FailuresGiveTheReasonInJapanese)
     AtomicFile::SetRefusingFolderForTests(QString(), 0);
     EXPECT_EQ(entries(), QStringList{});
     EXPECT_TRUE(WriteFileAtomically(path("customer.csv"), "x"));
+}
+
+TEST_F(AtomicFileTest, OnlyStaleTemporaryFilesOfTheSavePatternAreRemoved)
+{
+    struct Case {
+        const char* name;
+        bool old;
+        bool removed;
+    };
+    const Case cases[] = {
+        {".customer.csv.Ab12Cd", true, true},   // a killed run's half-written customer file
+        {".ledgora.ini.q9Z0xY", true, true},
+        {".customer.csv.Ab12Ce", false, false}, // a second running copy is writing it now
+        {".customer.csv.Ab12C", true, false},   // not six characters
+        {"customer.csv.Ab12Cd", true, false},   // no leading dot
+        {".customer.csv.Ab-2Cd", true, false},  // not letters and digits
+        {"..Ab12Cd", true, false},              // no target name
+        {"customer.csv", true, false},
+    };
+    const auto twoHoursAgo = std::filesystem::file_time_type::clock::now() - std::chrono::hours(2);
+    for (const Case& c : cases) {
+        ASSERT_TRUE(WriteFileAtomically(path(c.name), "x"));
+        if (c.old)
+            std::filesystem::last_write_time(path(c.name).toStdString(), twoHoursAgo);
+    }
+    // A folder of that name is not a temporary file.
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral(".photo.Ab12Cd")));
+    std::filesystem::last_write_time(path(".photo.Ab12Cd").toStdString(), twoHoursAgo);
+
+    EXPECT_EQ(RemoveStaleTemporaryFiles(dir.path(), 60 * 60), 2);
+    for (const Case& c : cases)
+        EXPECT_EQ(QFile::exists(path(c.name)), !c.removed) << c.name;
+    EXPECT_TRUE(QFileInfo(path(".photo.Ab12Cd")).isDir());
+    EXPECT_EQ(RemoveStaleTemporaryFiles(path("no such folder"), 0), 0);
 }
 
 TEST(FileErrorReason, EveryKnownReasonIsJapaneseAndOthersCarryTheNumber)

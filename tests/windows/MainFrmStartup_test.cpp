@@ -18,6 +18,8 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
 #include <string>
 
 namespace {
@@ -343,6 +345,43 @@ TEST_F(MainStartupTest, StartUpCasesNeitherLoseCustomersNorStaySilent)
         EXPECT_TRUE(dat == c.datAfter) << "customer.dat has " << dat.size() << " bytes";
         Customers.ClearCustomers();
     }
+}
+
+TEST_F(MainStartupTest, StoredBoundsBeyondTheWindowSystemAreClamped)
+{
+    // Such values once overflowed the geometry's arithmetic (undefined behaviour).
+    Write("ledgora.ini", ToCodePage(QStringLiteral("[設定]\r\nWIN_TOP=-2147483648\r\nWIN_LEFT=2147483647\r\n"
+                                                   "WIN_WIDTH=2147483647\r\nWIN_HEIGHT=-5\r\n")));
+    TMainForm form;
+    form.show();
+    EXPECT_FALSE(form.StartupIncomplete);
+    EXPECT_EQ(form.geometry().left(), 32767);
+    EXPECT_EQ(form.geometry().top(), -32768);
+    EXPECT_LE(form.geometry().width(), 32767);
+    EXPECT_GE(form.geometry().height(), 0);
+}
+
+TEST_F(MainStartupTest, StartUpRemovesTheSaveLeftoversOfAKilledRun)
+{
+    const auto twoHoursAgo = std::filesystem::file_time_type::clock::now() - std::chrono::hours(2);
+    const auto makeOld = [&](const char* name) {
+        std::filesystem::last_write_time(dir.filePath(QString::fromUtf8(name)).toStdString(), twoHoursAgo);
+    };
+    const char* const stale[] = {"DATA/.customer.csv.Ab12Cd", ".ledgora.ini.xY34zW"};
+    const char* const kept[] = {"DATA/.customer.dat.Fresh1", "DATA/notes.txt"};
+    for (const char* name : stale) {
+        Write(name, "顧客");
+        makeOld(name);
+    }
+    for (const char* name : kept)
+        Write(name, "x");
+    makeOld("DATA/notes.txt");
+    TMainForm form;
+    form.show();
+    for (const char* name : stale)
+        EXPECT_FALSE(QFile::exists(dir.filePath(QString::fromUtf8(name)))) << name;
+    for (const char* name : kept)
+        EXPECT_TRUE(QFile::exists(dir.filePath(QString::fromUtf8(name)))) << name;
 }
 
 TEST_F(MainStartupTest, NothingIsSavedAfterAFailedStartUp)
