@@ -5,10 +5,12 @@
 #include <QCalendarWidget>
 #include <QDate>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
 #include <QTextCharFormat>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <cstdio>
@@ -25,7 +27,24 @@ QString FormatCalendarDate(const QDate& date)
     return QString::fromLatin1(buf);
 }
 
+QToolButton* MakePageButton(const QString& text, const QString& tip, QWidget* parent)
+{
+    auto* button = new QToolButton(parent);
+    button->setText(text);
+    button->setToolTip(tip);
+    button->setAutoRaise(true);
+    button->setAutoRepeat(true);
+    // The calendar keeps the keyboard; the buttons are for the mouse.
+    button->setFocusPolicy(Qt::NoFocus);
+    return button;
+}
+
 } // namespace
+
+QString CalendarMonthTitle(int year, int month)
+{
+    return QString::number(year) + QStringLiteral("年") + QString::number(month) + QStringLiteral("月");
+}
 
 TCalendarForm::TCalendarForm(QWidget* owner) : QDialog(owner)
 {
@@ -42,6 +61,9 @@ TCalendarForm::TCalendarForm(QWidget* owner) : QDialog(owner)
     MonthCalendar->setWeekdayTextFormat(Qt::Saturday, saturday);
     MonthCalendar->setGridVisible(false);
     MonthCalendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    // Qt's own header puts the month before the year ("12月 2026"); ours writes them the Japanese way.
+    MonthCalendar->setNavigationBarVisible(false);
+    QWidget* header = BuildMonthHeader();
 
     OKBtn = new QPushButton(QStringLiteral("OK"), this);
     OKBtn->setAutoDefault(false);
@@ -57,6 +79,8 @@ TCalendarForm::TCalendarForm(QWidget* owner) : QDialog(owner)
     bottom->addWidget(CancelBtn);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 4);
+    layout->setSpacing(0);
+    layout->addWidget(header);
     layout->addWidget(MonthCalendar, 1);
     layout->addLayout(bottom);
 
@@ -65,6 +89,42 @@ TCalendarForm::TCalendarForm(QWidget* owner) : QDialog(owner)
     // A dialog border: the picker keeps its size.
     setFixedSize(244, 236);
     FormCreate();
+}
+
+QWidget* TCalendarForm::BuildMonthHeader()
+{
+    auto* header = new QWidget(this);
+    PrevYearBtn = MakePageButton(QStringLiteral("≪"), QStringLiteral("前の年"), header);
+    PrevMonthBtn = MakePageButton(QStringLiteral("＜"), QStringLiteral("前の月"), header);
+    NextMonthBtn = MakePageButton(QStringLiteral("＞"), QStringLiteral("次の月"), header);
+    NextYearBtn = MakePageButton(QStringLiteral("≫"), QStringLiteral("次の年"), header);
+    MonthTitle = new QLabel(header);
+    MonthTitle->setAlignment(Qt::AlignCenter);
+    QFont bold = MonthTitle->font();
+    bold.setBold(true);
+    MonthTitle->setFont(bold);
+
+    auto* row = new QHBoxLayout(header);
+    row->setContentsMargins(2, 2, 2, 2);
+    row->setSpacing(0);
+    row->addWidget(PrevYearBtn);
+    row->addWidget(PrevMonthBtn);
+    row->addWidget(MonthTitle, 1);
+    row->addWidget(NextMonthBtn);
+    row->addWidget(NextYearBtn);
+
+    connect(PrevYearBtn, &QToolButton::clicked, MonthCalendar, &QCalendarWidget::showPreviousYear);
+    connect(PrevMonthBtn, &QToolButton::clicked, MonthCalendar, &QCalendarWidget::showPreviousMonth);
+    connect(NextMonthBtn, &QToolButton::clicked, MonthCalendar, &QCalendarWidget::showNextMonth);
+    connect(NextYearBtn, &QToolButton::clicked, MonthCalendar, &QCalendarWidget::showNextYear);
+    connect(MonthCalendar, &QCalendarWidget::currentPageChanged, this, &TCalendarForm::ShowMonthTitle);
+    ShowMonthTitle(MonthCalendar->yearShown(), MonthCalendar->monthShown());
+    return header;
+}
+
+void TCalendarForm::ShowMonthTitle(int year, int month)
+{
+    MonthTitle->setText(CalendarMonthTitle(year, month));
 }
 
 void TCalendarForm::FormCreate()

@@ -13,6 +13,7 @@
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QPushButton>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 namespace {
@@ -42,6 +43,30 @@ TEST(CalendarForm, OkWritesTheChosenDateAndCancelLeavesTheTarget)
     form.OKBtn->click();
     EXPECT_EQ(target.text(), QStringLiteral("0987/12/31"));
     EXPECT_EQ(form.MonthCalendar->selectedDate(), QDate(987, 12, 31));
+}
+
+TEST(CalendarForm, TheMonthHeaderReadsYearThenMonth)
+{
+    TCalendarForm form;
+    EXPECT_FALSE(form.MonthCalendar->isNavigationBarVisible());
+    form.MonthCalendar->setSelectedDate(QDate(2026, 12, 5));
+    EXPECT_EQ(form.MonthTitle->text(), QStringLiteral("2026年12月"));
+    // Each button turns the page and the header follows; the chosen date stays.
+    const struct {
+        QToolButton* button;
+        const char16_t* title;
+    } steps[] = {
+        {form.NextMonthBtn, u"2027年1月"}, {form.NextYearBtn, u"2028年1月"},   {form.PrevMonthBtn, u"2027年12月"},
+        {form.PrevYearBtn, u"2026年12月"}, {form.PrevMonthBtn, u"2026年11月"},
+    };
+    for (const auto& step : steps) {
+        step.button->click();
+        EXPECT_EQ(form.MonthTitle->text(), QString::fromUtf16(step.title));
+    }
+    EXPECT_EQ(form.MonthCalendar->selectedDate(), QDate(2026, 12, 5));
+    // A page turned by the calendar itself (a date set from outside) shows as well.
+    form.MonthCalendar->setSelectedDate(QDate(987, 3, 1));
+    EXPECT_EQ(form.MonthTitle->text(), QStringLiteral("987年3月"));
 }
 
 TEST(ImageForm, ShowsThePictureAtItsOwnSize)
