@@ -7,11 +7,6 @@ namespace {
 
 constexpr std::uint64_t kBlockCells = std::uint64_t{TSCellIndexCL::RowsPerBlock} * TSCellIndexCL::ColsPerBlock;
 
-std::unique_ptr<std::uint32_t[]> newBlock()
-{
-    return std::unique_ptr<std::uint32_t[]>(new std::uint32_t[kBlockCells]()); // zero-filled
-}
-
 } // namespace
 
 bool TSCellIndexCL::Clear()
@@ -20,10 +15,9 @@ bool TSCellIndexCL::Clear()
     blocks_.shrink_to_fit();
     rowPerm_.clear();
     rowPerm_.shrink_to_fit();
-    colPerm_.clear();
-    colPerm_.shrink_to_fit();
     usedRows_ = usedCols_ = 0;
     blockRows_ = blockCols_ = 0;
+    blocksHeld_ = 0;
     return true;
 }
 
@@ -41,20 +35,10 @@ bool TSCellIndexCL::Grow(std::uint32_t row, std::uint32_t column)
     if (rows * RowsPerBlock > limit || cols * ColsPerBlock > limit)
         throw std::out_of_range("cell index position out of range");
 
-    std::vector<std::unique_ptr<std::uint32_t[]>> table(rows * cols);
-    for (std::uint64_t j = 0; j < rows; ++j)
-        for (std::uint64_t k = 0; k < cols; ++k) {
-            auto& entry = table[j * cols + k];
-            if (j < blockRows_ && k < blockCols_)
-                entry = std::move(blocks_[j * blockCols_ + k]);
-            else
-                entry = newBlock();
-        }
+    rowPerm_.reserve(rows * RowsPerBlock);
     for (std::uint64_t i = rowPerm_.size(); i < rows * RowsPerBlock; ++i)
         rowPerm_.push_back(static_cast<std::uint32_t>(i));
-    for (std::uint64_t i = colPerm_.size(); i < cols * ColsPerBlock; ++i)
-        colPerm_.push_back(static_cast<std::uint32_t>(i));
-    blocks_ = std::move(table);
+    blocks_.resize(rows);
     blockRows_ = static_cast<std::uint32_t>(rows);
     blockCols_ = static_cast<std::uint32_t>(cols);
     return true;
@@ -65,23 +49,45 @@ std::uint64_t TSCellIndexCL::BlockIndex(std::uint32_t physicalRow, std::uint32_t
     return std::uint64_t{physicalRow / RowsPerBlock} * blockCols_ + physicalColumn / ColsPerBlock;
 }
 
-std::uint32_t* TSCellIndexCL::PhysicalCell(std::uint32_t physicalRow, std::uint32_t physicalColumn) const
+std::size_t TSCellIndexCL::Offset(std::uint32_t physicalRow, std::uint32_t physicalColumn)
 {
-    return blocks_[BlockIndex(physicalRow, physicalColumn)].get() + (physicalRow % RowsPerBlock) * ColsPerBlock +
-           physicalColumn % ColsPerBlock;
+    return std::size_t{physicalRow % RowsPerBlock} * ColsPerBlock + physicalColumn % ColsPerBlock;
+}
+
+const std::uint32_t* TSCellIndexCL::HeldBlock(std::uint32_t physicalRow, std::uint32_t physicalColumn) const
+{
+    const std::vector<Block>& line = blocks_[physicalRow / RowsPerBlock];
+    const std::size_t k = physicalColumn / ColsPerBlock;
+    return k < line.size() ? line[k].get() : nullptr;
+}
+
+std::uint32_t* TSCellIndexCL::WritableCell(std::uint32_t physicalRow, std::uint32_t physicalColumn)
+{
+    std::vector<Block>& line = blocks_[physicalRow / RowsPerBlock];
+    const std::size_t k = physicalColumn / ColsPerBlock;
+    if (k >= line.size())
+        line.resize(k + 1);
+    if (!line[k]) {
+        line[k] = Block(new std::uint32_t[kBlockCells]()); // zero-filled
+        ++blocksHeld_;
+    }
+    return line[k].get() + Offset(physicalRow, physicalColumn);
 }
 
 std::uint32_t* TSCellIndexCL::CellPtr(std::uint32_t row, std::uint32_t column)
 {
-    if (row >= rowPerm_.size() || column >= colPerm_.size())
+    if (std::uint64_t{row} >= rowPerm_.size() || std::uint64_t{column} >= std::uint64_t{blockCols_} * ColsPerBlock)
         return nullptr;
-    return PhysicalCell(rowPerm_[row], colPerm_[column]);
+    return WritableCell(rowPerm_[row], column);
 }
 
 bool TSCellIndexCL::Set(std::uint32_t row, std::uint32_t column, std::uint32_t handle)
 {
     Grow(row, column);
-    *PhysicalCell(rowPerm_[row], colPerm_[column]) = handle;
+    const std::uint32_t physicalRow = rowPerm_[row];
+    // An empty cell in a block never written is already 0: no block for it.
+    if (handle != 0 || HeldBlock(physicalRow, column))
+        *WritableCell(physicalRow, column) = handle;
     usedRows_ = std::max(usedRows_, row + 1);
     usedCols_ = std::max(usedCols_, column + 1);
     return true;
@@ -91,7 +97,9 @@ std::uint32_t TSCellIndexCL::Get(std::uint32_t row, std::uint32_t column) const
 {
     if (std::uint64_t{row} + 1 > usedRows_ || std::uint64_t{column} + 1 > usedCols_)
         return 0;
-    return *PhysicalCell(rowPerm_[row], colPerm_[column]);
+    const std::uint32_t physicalRow = rowPerm_[row];
+    const std::uint32_t* block = HeldBlock(physicalRow, column);
+    return block ? block[Offset(physicalRow, column)] : 0;
 }
 
 bool TSCellIndexCL::SwapRows(std::uint32_t a, std::uint32_t b)

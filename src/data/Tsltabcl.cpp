@@ -185,7 +185,9 @@ bool TSLtabCL::SetCellAt(std::uint32_t storeRow, std::uint32_t columnIndex, std:
         columnIndex >= static_cast<std::uint32_t>(std::numeric_limits<std::int32_t>::max()))
         return false;
     texts_.Free(cells_.Get(storeRow, columnIndex));
-    cells_.Set(storeRow, columnIndex, texts_.StoreText(text));
+    // An empty text reads back as empty from handle 0 as well; storing no record for it keeps a wide,
+    // mostly empty line from filling the page file and the cell index.
+    cells_.Set(storeRow, columnIndex, text.empty() ? 0 : texts_.StoreText(text));
     rowCount_ = std::max(rowCount_, storeRow + 1);
     if (static_cast<std::int64_t>(columnIndex) + 1 > columnCount_) {
         columnCount_ = static_cast<std::int32_t>(columnIndex + 1);

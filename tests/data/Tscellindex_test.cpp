@@ -81,6 +81,43 @@ TEST(CellIndex, ClearStartsAgainFromNothing)
     EXPECT_EQ(index.Get(0, 3), 0u) << "the old permutation is gone";
 }
 
+TEST(CellIndex, MemoryFollowsTheCellsThatHoldText)
+{
+    // A damaged register: its name line runs to 300,000 mostly empty fields, the customer lines below
+    // it hold 23. Only blocks with text are allocated: one block column over the eleven block rows.
+    constexpr std::uint32_t wide = 300000;
+    TSCellIndexCL index;
+    for (std::uint32_t c = 0; c < wide; ++c)
+        index.Set(0, c, c < 23 ? 1 + c : 0);
+    for (std::uint32_t r = 1; r <= 1000; ++r) {
+        for (std::uint32_t c = 0; c < 23; ++c)
+            index.Set(r, c, r * 100 + c);
+        index.Set(r, wide - 1, 0); // emptying a far cell allocates nothing either
+    }
+    EXPECT_EQ(index.BlocksHeld(), 11u);
+    EXPECT_EQ(index.BlockRows(), 11u);
+    EXPECT_EQ(index.BlockCols(), 3000u);
+    EXPECT_EQ(index.UsedCols(), wide);
+    EXPECT_EQ(index.Get(0, 22), 23u);
+    EXPECT_EQ(index.Get(1000, 22), 100022u);
+    EXPECT_EQ(index.Get(500, wide - 1), 0u);
+    EXPECT_EQ(index.Get(0, 23), 0u);
+
+    // Text far out takes one block there; emptying it again keeps the block and reads 0.
+    index.Set(7, 250000, 9);
+    EXPECT_EQ(index.BlocksHeld(), 12u);
+    EXPECT_EQ(index.Get(7, 250000), 9u);
+    index.Set(7, 250000, 0);
+    EXPECT_EQ(index.Get(7, 250000), 0u);
+    // Swapped rows take their blocks' cells along, held or not.
+    index.SwapRows(7, 8);
+    EXPECT_EQ(index.Get(8, 3), 703u);
+    EXPECT_EQ(index.Get(7, 3), 803u);
+    EXPECT_EQ(index.Get(8, 250000), 0u);
+    ASSERT_NE(index.CellPtr(8, 250000), nullptr);
+    EXPECT_EQ(*index.CellPtr(8, 250000), 0u);
+}
+
 TEST(CellIndex, PositionsBeyondThirtyTwoBitsAreRefused)
 {
     TSCellIndexCL index;

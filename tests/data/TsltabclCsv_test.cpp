@@ -217,6 +217,38 @@ TEST_F(CsvFileTest, HugeFieldsAndThousandsOfCommasLoad)
     EXPECT_EQ(t.GetRowCount(), 1);
 }
 
+// The table's store and index, to see what a load costs.
+struct InspectedTable : TSLtabCL
+{
+    using TSLtabCL::cells_;
+    using TSLtabCL::texts_;
+};
+
+TEST_F(CsvFileTest, AWideMostlyEmptyLineCostsOnlyTheCellsThatHoldText)
+{
+    // A damaged register: 300,000 commas after its two names, and a few customer lines as wide.
+    constexpr int extra = 300000;
+    std::string file = cp("顧客番号,お名前") + std::string(extra, ',') + "\r\n";
+    for (int r = 1; r <= 250; ++r) {
+        file += "00-" + std::to_string(1000 + r) + ",name" + std::to_string(r);
+        if (r % 100 == 0)
+            file += std::string(extra, ',');
+        file += "\r\n";
+    }
+    write(path(), file);
+    InspectedTable t;
+    ASSERT_TRUE(t.LoadCsvW(path()));
+    EXPECT_EQ(t.GetColumnCount(), extra + 2);
+    EXPECT_EQ(t.GetRowCount(), 250);
+    EXPECT_EQ(t.GetCellByName(200, cp("お名前")), "name200");
+    EXPECT_EQ(t.GetCell(200, 1), "00-1200");
+    EXPECT_EQ(t.GetCell(100, extra + 2), "");
+    EXPECT_EQ(t.GetColumnName(extra + 1), "");
+    // One block of handles for each hundred lines, and no record in the store for an empty field.
+    EXPECT_EQ(t.cells_.BlocksHeld(), 3u);
+    EXPECT_LT(t.texts_.NextOffset(), 10000);
+}
+
 TEST_F(CsvFileTest, TabSeparatedFilesLoadWithCommasAsData)
 {
     write(path("t.tsv"), "a\tb\r\n1,2\t\"3\t4\"\r\n");
