@@ -207,6 +207,12 @@ public:
     // the hidden item "データコンバート" for the rest of the run.
     void FormKeyDown();
 
+    // ---- Postcard (MainFrmPostcard.cpp) ----
+    // "はがきの宛名印刷": for the selected customer, the position dialog, then the postcard filled from
+    // the customer and the own-company settings in a modal preview, from which the user prints.
+    // Nothing happens without a selected customer or when the dialog is not confirmed.
+    void MakeLetterMenuClick();
+
 protected:
     bool event(QEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;

@@ -8,6 +8,9 @@
 #include "platform/TestKeys.h"
 
 #include "output/CustomerListPrintQR.h"
+#include "output/HagakiQRFrm.h"
+#include "output/PostCardSettingFrm.h"
+
 #include "windows/CalendarFrm.h"
 #include "windows/ChangeRowSetFrm.h"
 #include "windows/ImageFrm.h"
@@ -60,9 +63,11 @@ int RunProgram(int argc, char** argv)
         MainForm = mainForm.get();
         CalendarForm = new TCalendarForm(MainForm);
         ImageForm = new TImageForm(MainForm);
+        HagakiQRForm = new THagakiQRForm(MainForm);
         MapViewForm = new TMapViewForm(MainForm);
         AboutBox = new TAboutBox(MainForm);
         ChangeRowSetForm = new TChangeRowSetForm(MainForm);
+        PostCardSettingForm = new TPostCardSettingForm(MainForm);
         CustomerListQRListForm = new TCustomerListQRListForm(MainForm);
 
         MainForm->show();
@@ -80,9 +85,11 @@ int RunProgram(int argc, char** argv)
     MainForm = nullptr;
     CalendarForm = nullptr;
     ImageForm = nullptr;
+    HagakiQRForm = nullptr;
     MapViewForm = nullptr;
     AboutBox = nullptr;
     ChangeRowSetForm = nullptr;
+    PostCardSettingForm = nullptr;
     CustomerListQRListForm = nullptr;
     return 0;
 }

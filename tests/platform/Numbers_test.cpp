@@ -1,13 +1,10 @@
 #include "platform/Numbers.h"
 #include "platform/Printf.h"
 
-#include <QFile>
-#include <QFileInfo>
-#include <QProcess>
-#include <QTemporaryDir>
+#include "support/GermanLocale.h"
 
 #include <QString>
-#include <clocale>
+#include <cstdio>
 #include <cmath>
 #include <cstdint>
 #include <gtest/gtest.h>
@@ -115,48 +112,26 @@ TEST(FormatNumbers, SixDecimalsAsPercentLf)
     EXPECT_EQ(FormatIntW(1000), QStringLiteral("1000"));
 }
 
-// Makes a German locale available: installed ones first, else one compiled with localedef into a
-// private folder (LOCPATH). Returns the name that setlocale accepted, or nullptr.
-const char* EnterGermanLocale(const QTemporaryDir& dir)
-{
-    for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "de_DE"})
-        if (std::setlocale(LC_ALL, name))
-            return name;
-    if (!QFileInfo::exists(QStringLiteral("/usr/share/i18n/locales/de_DE")))
-        return nullptr;
-    QProcess localedef;
-    localedef.start(QStringLiteral("localedef"), {QStringLiteral("-i"), QStringLiteral("de_DE"), QStringLiteral("-f"),
-                                                  QStringLiteral("UTF-8"), dir.filePath(QStringLiteral("de_DE.UTF-8"))});
-    if (!localedef.waitForFinished(60000) || localedef.exitCode() != 0)
-        return nullptr;
-    qputenv("LOCPATH", QFile::encodeName(dir.path()));
-    return std::setlocale(LC_ALL, "de_DE.UTF-8") ? "de_DE.UTF-8" : nullptr;
-}
-
 // Qt sets the user's locale at start; a German one must not turn the point into a comma.
 TEST(FormatNumbers, UnchangedUnderAGermanLocale)
 {
-    const std::string saved = std::setlocale(LC_ALL, nullptr);
-    const QByteArray savedLocPath = qgetenv("LOCPATH");
-    QTemporaryDir dir;
-    const char* german = EnterGermanLocale(dir);
-    if (german) {
-        char probe[32];
-        std::snprintf(probe, sizeof probe, "%f", 1.5);
-        EXPECT_STREQ(probe, "1,500000"); // the locale is really in force
+    bool german = false;
+    {
+        const ScopedGermanLocale locale;
+        german = locale.Name() != nullptr;
+        if (german) {
+            char probe[32];
+            std::snprintf(probe, sizeof probe, "%f", 1.5);
+            EXPECT_STREQ(probe, "1,500000"); // the locale is really in force
+        }
+        EXPECT_EQ(FormatFixed(12.5), "12.500000");
+        EXPECT_EQ(FormatFixedW(104.7), QStringLiteral("104.700000"));
+        EXPECT_EQ(FormatWithW(u"%f|%.1f|%e", 44.0, 12.94, 1500.0), QStringLiteral("44.000000|12.9|1.500000e+03"));
+        EXPECT_EQ(FormatWithA("%f", 5.6), "5.600000");
+        EXPECT_EQ(ParseDouble(std::string_view("12.5")), 12.5);
+        EXPECT_EQ(ParseDouble(QStringView(QStringLiteral("104.7"))), 104.7);
+        EXPECT_EQ(ParseDouble(std::string_view("12,5")), 12.0);
     }
-    EXPECT_EQ(FormatFixed(12.5), "12.500000");
-    EXPECT_EQ(FormatFixedW(104.7), QStringLiteral("104.700000"));
-    EXPECT_EQ(FormatWithW(u"%f|%.1f|%e", 44.0, 12.94, 1500.0), QStringLiteral("44.000000|12.9|1.500000e+03"));
-    EXPECT_EQ(FormatWithA("%f", 5.6), "5.600000");
-    EXPECT_EQ(ParseDouble(std::string_view("12.5")), 12.5);
-    EXPECT_EQ(ParseDouble(QStringView(QStringLiteral("104.7"))), 104.7);
-    EXPECT_EQ(ParseDouble(std::string_view("12,5")), 12.0);
-    std::setlocale(LC_ALL, saved.c_str());
-    if (savedLocPath.isNull())
-        qunsetenv("LOCPATH");
-    else
-        qputenv("LOCPATH", savedLocPath);
     if (!german)
         GTEST_SKIP() << "no German locale could be made on this machine; checked the formatter alone";
 }

@@ -1,0 +1,224 @@
+#include "output/HagakiQRFrm.h"
+
+#include "controls/Xnssrchitemedit.h"
+#include "data/Customercdef.h"
+#include "data/Settings.h"
+
+#include <QFontMetrics>
+#include <QLabel>
+
+#include <vector>
+
+THagakiQRForm* HagakiQRForm = nullptr;
+
+namespace {
+
+TQRFont PGothic(int height)
+{
+    return TQRFont{QStringLiteral("ＭＳ Ｐゴシック"), height};
+}
+
+// A label of the form resource, sized in the report's millimetres (or to its text when autoSize).
+TQRLabel* MakeLabel(TQRBand* band, const char* name, int fontHeight, TAlignment alignment, bool autoSize)
+{
+    auto* label = new TQRLabel(band);
+    label->Name = QString::fromLatin1(name);
+    label->Font = PGothic(fontHeight);
+    label->Alignment = alignment;
+    label->AutoSize = autoSize;
+    const TQuickRep& report = *band->ParentReport();
+    label->Height = QFontMetrics(label->Font.ToQFont(report.Zoom)).height();
+    return label;
+}
+
+void SizeInMM(TQRPrintable* control, double width, double height)
+{
+    const TQuickRep& report = *control->ParentReport();
+    control->Width = report.ToPixels(width);
+    control->Height = report.ToPixels(height);
+}
+
+// The class library's TStrings::Text setter: a new line at every CR LF, lone LF or lone CR.
+QStringList MemoLines(const QString& text)
+{
+    QStringList lines;
+    QString line;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c == u'\r' || c == u'\n') {
+            lines.append(line);
+            line.clear();
+            if (c == u'\r' && i + 1 < text.size() && text.at(i + 1) == u'\n')
+                ++i;
+        } else {
+            line.append(c);
+        }
+    }
+    if (!line.isEmpty())
+        lines.append(line);
+    return lines;
+}
+
+} // namespace
+
+THagakiQRForm::THagakiQRForm(QObject* owner) : QObject(owner), WLabel(std::make_unique<QLabel>())
+{
+    TQuickRep& rep = HagakiQuickRep;
+    rep.PaperSize = qrPaper::Custom;
+    rep.PaperWidth = 100.0;
+    rep.PaperLength = 148.0;
+    rep.Orientation = poPortrait;
+    rep.TopMargin = rep.BottomMargin = rep.LeftMargin = rep.RightMargin = 0.0;
+    rep.Units = TQRUnit::MM;
+    rep.Zoom = 94.0;
+    rep.Font = PGothic(-12);
+    rep.PrintIfEmpty = true;
+    rep.ReportTitle = QStringLiteral("はがきの宛名印刷");
+    rep.BeforePrint = [this](TQuickRep& r) { HagakiQuickRepBeforePrint(r); };
+    rep.OnNeedData = [this](TQuickRep& r, bool& more) { HagakiQuickRepNeedData(r, more); };
+
+    TitleBand1 = rep.AddBand(rbTitle);
+    TitleBand1->Height = rep.Height();
+    WLabel->setFont(rep.Font.ToQFont());
+
+    TQRLabel** recipientBoxes[] = {&Zip01Label, &Zip02Label, &Zip03Label, &Zip04Label,
+                                   &Zip05Label, &Zip06Label, &Zip07Label};
+    const char* recipientNames[] = {"Zip01Label", "Zip02Label", "Zip03Label", "Zip04Label",
+                                    "Zip05Label", "Zip06Label", "Zip07Label"};
+    for (int i = 0; i < 7; ++i) {
+        *recipientBoxes[i] = MakeLabel(TitleBand1, recipientNames[i], -24, taCenter, false);
+        SizeInMM(*recipientBoxes[i], 5.7, 8.0);
+    }
+
+    AddressMemo = new TQRMemo(TitleBand1);
+    AddressMemo->Name = QStringLiteral("AddressMemo");
+    AddressMemo->Font = PGothic(-19);
+    AddressMemo->Alignment = taLeftJustify;
+    SizeInMM(AddressMemo, 68.0, 30.0);
+
+    CompanyLabel = MakeLabel(TitleBand1, "CompanyLabel", -16, taLeftJustify, true);
+    NameLabel = MakeLabel(TitleBand1, "NameLabel", -24, taLeftJustify, true);
+    MyAddress1Label = MakeLabel(TitleBand1, "MyAddress1Label", -17, taLeftJustify, true);
+    MyAddress2Label = MakeLabel(TitleBand1, "MyAddress2Label", -17, taLeftJustify, true);
+    MyNameLabel = MakeLabel(TitleBand1, "MyNameLabel", -24, taLeftJustify, true);
+
+    TQRLabel** senderBoxes[] = {&Zip11Label, &Zip12Label, &Zip13Label, &Zip14Label,
+                                &Zip15Label, &Zip16Label, &Zip17Label};
+    const char* senderNames[] = {"Zip11Label", "Zip12Label", "Zip13Label", "Zip14Label",
+                                 "Zip15Label", "Zip16Label", "Zip17Label"};
+    for (int i = 0; i < 7; ++i) {
+        *senderBoxes[i] = MakeLabel(TitleBand1, senderNames[i], -20, taLeftJustify, false);
+        SizeInMM(*senderBoxes[i], 4.0, 6.5);
+    }
+}
+
+THagakiQRForm::~THagakiQRForm() = default;
+
+void THagakiQRForm::HagakiQuickRepBeforePrint(TQuickRep& report)
+{
+    const typPostCardPos& pos = PostCardPos;
+    const auto place = [&report](TQRPrintable* item, double left, double top) {
+        item->Left = report.ToPixels(left);
+        item->Top = report.ToPixels(top);
+    };
+    // One top for all seven boxes of a postal code.
+    const std::pair<TQRLabel*, double> recipient[] = {{Zip01Label, pos.PTOZIP1_X}, {Zip02Label, pos.PTOZIP2_X},
+                                                      {Zip03Label, pos.PTOZIP3_X}, {Zip04Label, pos.PTOZIP4_X},
+                                                      {Zip05Label, pos.PTOZIP5_X}, {Zip06Label, pos.PTOZIP6_X},
+                                                      {Zip07Label, pos.PTOZIP7_X}};
+    for (const auto& [label, left] : recipient)
+        place(label, left, pos.PTOZIP1_Y);
+    place(AddressMemo, pos.PTOADDRESS_X, pos.PTOADDRESS_Y);
+    place(CompanyLabel, pos.PTOCOMPANY_X, pos.PTOCOMPANY_Y);
+    place(NameLabel, pos.PTONAME_X, pos.PTONAME_Y);
+    place(MyAddress1Label, pos.PFROMADDRESS1_X, pos.PFROMADDRESS1_Y);
+    place(MyAddress2Label, pos.PFROMADDRESS2_X, pos.PFROMADDRESS2_Y);
+    place(MyNameLabel, pos.PFROMNAME_X, pos.PFROMNAME_Y);
+    const std::pair<TQRLabel*, double> sender[] = {{Zip11Label, pos.PFROMZIP1_X}, {Zip12Label, pos.PFROMZIP2_X},
+                                                   {Zip13Label, pos.PFROMZIP3_X}, {Zip14Label, pos.PFROMZIP4_X},
+                                                   {Zip15Label, pos.PFROMZIP5_X}, {Zip16Label, pos.PFROMZIP6_X},
+                                                   {Zip17Label, pos.PFROMZIP7_X}};
+    for (const auto& [label, left] : sender)
+        place(label, left, pos.PFROMZIP1_Y);
+}
+
+void THagakiQRForm::HagakiQuickRepNeedData(TQuickRep&, bool& moreData)
+{
+    moreData = false;
+}
+
+void THagakiQRForm::WrapAddress(QStringList& lines, const QString& text, int width) const
+{
+    lines.clear();
+    const QFontMetrics metrics(WLabel->font());
+    // Where each character starts (a surrogate pair is one character), and the end of the text.
+    std::vector<qsizetype> starts;
+    for (qsizetype i = 0; i < text.size();) {
+        starts.push_back(i);
+        i += (text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) ? 2 : 1;
+    }
+    const size_t n = starts.size();
+    starts.push_back(text.size());
+    const auto piece = [&](size_t from, size_t to) { return text.mid(starts[from], starts[to] - starts[from]); };
+
+    size_t start = 0; // first character of the line being built
+    size_t fit = 0;   // end of the longest run from start that stays narrower than width
+    for (size_t end = 1; end <= n; ++end) {
+        while (start < end && metrics.horizontalAdvance(piece(start, end)) >= width) {
+            if (fit <= start)
+                fit = start + 1; // a character wider than the memo on its own still makes progress
+            lines.append(piece(start, fit));
+            start = fit;
+        }
+        fit = end;
+    }
+    if (start < n)
+        lines.append(piece(start, n));
+}
+
+void THagakiQRForm::FillZipBoxes(QChar group, const QString& code)
+{
+    const auto box = [&](int g) {
+        return dynamic_cast<TQRLabel*>(
+            HagakiQuickRep.FindControl(QStringLiteral("Zip") + group + QString::number(g) + QStringLiteral("Label")));
+    };
+    for (int g = 1; g <= 7; ++g) {
+        if (TQRLabel* label = box(g))
+            label->Caption.clear();
+    }
+    int g = 1;
+    for (const QChar c : XnsSrchItemEdit::Trim(code)) {
+        if (c < u'0' || c > u'9')
+            continue; // hyphens, blanks and full-width digits have no box
+        if (TQRLabel* label = box(g))
+            label->Caption = QString(c);
+        ++g;
+    }
+}
+
+void THagakiQRForm::FillPostcard(const typCustomerData& record, const typHagakiSender& sender)
+{
+    FillZipBoxes(u'0', record.ZipCode);
+
+    // The address is measured in the memo's font as the report prints it.
+    WLabel->setFont(AddressMemo->Font.ToQFont(HagakiQuickRep.Zoom));
+    AddressMemo->Lines.clear();
+    if (QFontMetrics(WLabel->font()).horizontalAdvance(record.Address) < AddressMemo->Width) {
+        AddressMemo->Lines.append(record.Address);
+    } else {
+        QStringList lines;
+        WrapAddress(lines, record.Address, AddressMemo->Width);
+        AddressMemo->Lines = MemoLines(XnsSrchItemEdit::Trim(lines.join(QStringLiteral("\r\n"))));
+    }
+    const QString address2 = XnsSrchItemEdit::Trim(record.Address2);
+    if (!address2.isEmpty())
+        AddressMemo->Lines.append(address2);
+
+    CompanyLabel->Caption = XnsSrchItemEdit::Trim(record.Company + u' ' + record.Post);
+    NameLabel->Caption = XnsSrchItemEdit::Trim(record.Name) + u'\u3000' + record.Honorific;
+
+    MyAddress1Label->Caption = sender.Address1;
+    MyAddress2Label->Caption = sender.Address2;
+    MyNameLabel->Caption = sender.Name;
+    FillZipBoxes(u'1', sender.ZipCode);
+}
