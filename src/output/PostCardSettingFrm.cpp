@@ -1,6 +1,7 @@
 #include "output/PostCardSettingFrm.h"
 
 #include "controls/Xnssrchitemedit.h"
+#include "data/FileErrorBox.h"
 #include "data/MessageBoxes.h"
 #include "platform/IniFile.h"
 #include "platform/Numbers.h"
@@ -282,7 +283,7 @@ void TPostCardSettingForm::PrintBtnClick()
     try {
         SavePostCardPos(EditPos);
     } catch (const IniFileError& error) {
-        ShowErrorW(this, u"%s", error.Message());
+        ShowFileError(this, FileAccess::Write, error.Path(), error.Reason());
         return;
     }
     PostCardPos = EditPos;

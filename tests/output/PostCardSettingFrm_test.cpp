@@ -265,7 +265,9 @@ TEST_F(PostCardDialogTest, ASettingsFileThatCannotBeWrittenKeepsTheDialogOpen)
         EXPECT_TRUE(form.isVisible());
         ASSERT_EQ(presenter.boxes.size(), 1u);
         EXPECT_EQ(presenter.boxes[0].kind, MessageKind::Error);
-        EXPECT_TRUE(presenter.boxes[0].text.contains(iniPath())) << presenter.boxes[0].text.toStdString();
+        // The file the user knows and why (the seam fails as a full disk does).
+        EXPECT_EQ(presenter.boxes[0].text, QStringLiteral("次のファイルに書き込めませんでした。\n") + iniPath() +
+                                               QStringLiteral("\n\nディスクの空き容量が不足しています。"));
         form.CancelBtn->click();
     });
     EXPECT_EQ(result, TPostCardSettingForm::ResultCancel);
