@@ -417,8 +417,7 @@ void TMainForm::BuildMainMenu()
     MakeMailMainMenu = AddItem(ToolMenu, QStringLiteral("メールの作成(&M)"));
     ToolMenu->addSeparator();
     MakeLetterMenu = AddItem(ToolMenu, QStringLiteral("はがきの宛名印刷(&L)"));
-    MakeLetterMenu->setEnabled(true);
-    connect(MakeLetterMenu, &QAction::triggered, this, &TMainForm::MakeLetterMenuClick);
+    BindCommand(MakeLetterMenu, &TMainForm::MakeLetterMenuClick);
     ToolMenu->addSeparator();
     CompanyMenu = AddItem(ToolMenu, QStringLiteral("自社情報の設定(&C)"));
 
@@ -458,8 +457,7 @@ void TMainForm::BuildPopupMenu()
     MakeMailMenu = AddItem(PopupMenu, QStringLiteral("メール作成(&S)"));
     PopupMenu->addSeparator();
     MakeLetterPopMenu = AddItem(PopupMenu, QStringLiteral("はがきの宛名印刷"));
-    MakeLetterPopMenu->setEnabled(true);
-    connect(MakeLetterPopMenu, &QAction::triggered, this, &TMainForm::MakeLetterMenuClick);
+    BindCommand(MakeLetterPopMenu, &TMainForm::MakeLetterMenuClick);
     PopupMenu->addSeparator();
     CustomerGridCopyMenu = AddItem(PopupMenu, QStringLiteral("顧客一覧表をコピー(&C)"));
     BindCommand(DeleteCustomerMenu, &TMainForm::CustomerDeleteBtnClick);

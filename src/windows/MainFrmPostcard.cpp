@@ -2,35 +2,27 @@
 #include "windows/MainFrm.h"
 
 #include "data/Customercdef.h"
-#include "data/MessageBoxes.h"
 #include "data/Settings.h"
 #include "output/HagakiQRFrm.h"
 #include "output/PostCardSettingFrm.h"
 
-#include <exception>
-
 void TMainForm::MakeLetterMenuClick()
 {
-    try {
-        const QString number = SelectedNumber();
-        if (number.isEmpty())
-            return;
-        if (PostCardSettingForm->exec() != TPostCardSettingForm::ResultPrint)
-            return;
-        // A row whose customer has left the register prints nothing.
-        const typCustomerData* record = Customers.FindCustomer(number);
-        if (!record)
-            return;
+    const QString number = SelectedNumber();
+    if (number.isEmpty())
+        return;
+    if (PostCardSettingForm->exec() != TPostCardSettingForm::ResultPrint)
+        return;
+    // A row whose customer has left the register prints nothing.
+    const typCustomerData* record = Customers.FindCustomer(number);
+    if (!record)
+        return;
 
-        typHagakiSender sender;
-        sender.ZipCode = ReadSetting(QStringLiteral("ZIPNUMBER"), QString());
-        sender.Address1 = ReadSetting(QStringLiteral("ADDRESS1"), QString());
-        sender.Address2 = ReadSetting(QStringLiteral("ADDRESS2"), QString());
-        sender.Name = ReadSetting(QStringLiteral("REPRESENT"), QString());
-        HagakiQRForm->FillPostcard(*record, sender);
-        HagakiQRForm->HagakiQuickRep.PreviewModal(this);
-    } catch (const std::exception& error) {
-        // The command ends here with the message, as every command's failure does.
-        ShowErrorW(this, u"%s", QString::fromUtf8(error.what()));
-    }
+    typHagakiSender sender;
+    sender.ZipCode = ReadSetting(QStringLiteral("ZIPNUMBER"), QString());
+    sender.Address1 = ReadSetting(QStringLiteral("ADDRESS1"), QString());
+    sender.Address2 = ReadSetting(QStringLiteral("ADDRESS2"), QString());
+    sender.Name = ReadSetting(QStringLiteral("REPRESENT"), QString());
+    HagakiQRForm->FillPostcard(*record, sender);
+    HagakiQRForm->HagakiQuickRep.PreviewModal(this);
 }
