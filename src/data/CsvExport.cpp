@@ -5,8 +5,10 @@
 
 #include <QFileInfo>
 
+#include <cstdlib>
 #include <filesystem>
 #include <system_error>
+#include <unistd.h>
 
 namespace {
 
@@ -130,15 +132,27 @@ bool CopyPhotoInto(const QString& photo, const QString& folder)
 {
     if (!IsBarePhotoName(photo))
         return false;
-    const QString source = GetExeDir() + QStringLiteral("/PHOTO/") + photo;
-    const QString target = folder + u'/' + photo;
+    namespace fs = std::filesystem;
+    const fs::path source = QFileInfo(GetExeDir() + QStringLiteral("/PHOTO/") + photo).filesystemFilePath();
+    const fs::path target = QFileInfo(folder + u'/' + photo).filesystemFilePath();
     // A CSV file saved into the PHOTO folder itself would copy every photograph onto itself.
     std::error_code ec;
-    if (std::filesystem::equivalent(QFileInfo(source).filesystemFilePath(), QFileInfo(target).filesystemFilePath(),
-                                    ec))
+    if (fs::equivalent(source, target, ec) || !fs::is_regular_file(source, ec))
         return false;
-    std::string bytes;
-    if (!ReadFileBytes(source, bytes))
+    // The copy goes to a private file beside the target and replaces it by a rename, so a full disk
+    // never leaves a half-copied picture under the customer's name. Unlike the register's files it is
+    // not synced: it is a copy, and a sync for each of hundreds of pictures would take seconds.
+    std::string temp = (target.parent_path() / ".ledgora-photo-XXXXXX").string();
+    const int fd = mkstemp(temp.data());
+    if (fd < 0)
         return false;
-    return WriteFileAtomically(target, bytes);
+    ::close(fd);
+    fs::copy_file(source, temp, fs::copy_options::overwrite_existing, ec);
+    if (!ec)
+        fs::rename(temp, target, ec);
+    if (ec) {
+        ::unlink(temp.c_str());
+        return false;
+    }
+    return true;
 }

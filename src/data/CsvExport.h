@@ -31,7 +31,7 @@ bool WriteCustomerCsv(const QString& path, const std::vector<const typCustomerDa
 // export copies: anything else could reach outside the PHOTO folder or the export's folder.
 bool IsBarePhotoName(const QString& name);
 
-// Copies PHOTO/<photo> of the program's folder into folder, replacing a file of that name there.
-// Returns false (nothing copied, nothing changed) when the name is not a bare file name, the source
-// cannot be read, the copy cannot be written, or source and target are the same file.
+// Copies PHOTO/<photo> of the program's folder into folder, replacing a file of that name there in one
+// rename. Returns false (nothing copied, nothing changed) when the name is not a bare file name, the
+// source is not a readable file, the copy cannot be written, or source and target are the same file.
 bool CopyPhotoInto(const QString& photo, const QString& folder);

@@ -198,7 +198,7 @@ TEST_F(CsvExportFileTest, PhotographsThatAreNotCopied)
     for (const char* name : {"missing.jpg", "../secret", "..\\secret", "sub/p.jpg", ".", "..", ""})
         EXPECT_FALSE(CopyPhotoInto(QString::fromUtf8(name), out.path())) << name;
     EXPECT_EQ(Get(out.filePath(QStringLiteral("secret"))), "outside");
-    EXPECT_EQ(QDir(out.path()).entryList(QDir::Files), QStringList{QStringLiteral("secret")});
+    EXPECT_EQ(QDir(out.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("secret")});
 
     // An export saved into PHOTO would copy each picture onto itself: it is left alone.
     EXPECT_FALSE(CopyPhotoInto(QStringLiteral("p.jpg"), program.filePath(QStringLiteral("PHOTO"))));
