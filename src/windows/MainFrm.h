@@ -170,6 +170,21 @@ public:
     // prepares the report once to count the pages for the footers. Any other sender does nothing.
     void CustomerListPrintMenuClick(QObject* Sender);
 
+    // ---- CSV export, postal-list conversion and own-company details (MainFrmFiles.cpp) ----
+    // The CSV export's file dialog: default extension "csv", filter "CSVファイル(*.csv)|*.csv".
+    TSaveDialog SaveDialog{QString(), QStringLiteral("CSVファイル(*.csv)|*.csv"), QStringLiteral("csv"), QString()};
+    // "顧客データCSV出力(&C)": writes the listed customers, in display order, to the CSV file chosen in
+    // SaveDialog and copies their photographs beside it. A file that cannot be written gets the
+    // file-error box, and no photograph is copied.
+    void CSVMenuClick();
+    // "データコンバート": converts KEN_ALL.CSV of the program's folder into its zip.csv, which the next
+    // start loads; silent on success and without a KEN_ALL.CSV. A list that exists but cannot be read,
+    // or a zip.csv that cannot be written, gets the file-error box; the old zip.csv then stays.
+    void DataCovertMenuClick();
+    // "自社情報の設定(&C)": shows the own-company dialog filled from the settings file and, on OK, writes
+    // its ten fields back in one replacement of the file (on failure the file-error box, nothing written).
+    void CompanyMenuClick();
+
     // ---- Commands: delete, copy, font size, help, about, the maker's pages, sort, the hidden
     // conversion item and the grid's pop-up menu (MainFrmCommands.cpp) ----
     // Enables a button or menu item and binds it to a command, which runs through RunCommand.

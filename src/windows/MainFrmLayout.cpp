@@ -386,6 +386,7 @@ void TMainForm::BuildMainMenu()
     SaveMenu = AddItem(F1, QStringLiteral("保存(&S)"), QKeySequence(Qt::CTRL | Qt::Key_S));
     F1->addSeparator();
     CSVMenu = AddItem(F1, QStringLiteral("顧客データCSV出力(&C)"));
+    BindCommand(CSVMenu, &TMainForm::CSVMenuClick);
     F1->addSeparator();
     MailMenu = AddItem(F1, QStringLiteral("メール作成(&M)"));
     F1->addSeparator();
@@ -403,6 +404,7 @@ void TMainForm::BuildMainMenu()
     F1->addSeparator();
     DataCovertMenu = AddItem(F1, QStringLiteral("データコンバート"));
     DataCovertMenu->setVisible(false);
+    BindCommand(DataCovertMenu, &TMainForm::DataCovertMenuClick);
 
     E1 = bar->addMenu(QStringLiteral("顧客管理(&E)"));
     LookCustomerMainMenu = AddItem(E1, QStringLiteral("顧客参照(&R)"), QKeySequence(Qt::Key_F2));
@@ -420,6 +422,7 @@ void TMainForm::BuildMainMenu()
     BindCommand(MakeLetterMenu, &TMainForm::MakeLetterMenuClick);
     ToolMenu->addSeparator();
     CompanyMenu = AddItem(ToolMenu, QStringLiteral("自社情報の設定(&C)"));
+    BindCommand(CompanyMenu, &TMainForm::CompanyMenuClick);
 
     H1 = bar->addMenu(QStringLiteral("ヘルプ(&H)"));
     HelpMenu = AddItem(H1, QStringLiteral("Tallyhold フリー版 ヘルプ(&H)"), QKeySequence(Qt::Key_F1));

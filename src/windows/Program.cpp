@@ -12,6 +12,7 @@
 #include "output/PostCardSettingFrm.h"
 
 #include "windows/CalendarFrm.h"
+#include "windows/CompanyInfoFrm.h"
 #include "windows/ChangeRowSetFrm.h"
 #include "windows/ImageFrm.h"
 #include "windows/MainFrm.h"
@@ -62,6 +63,7 @@ int RunProgram(int argc, char** argv)
         mainForm = std::make_unique<TMainForm>();
         MainForm = mainForm.get();
         CalendarForm = new TCalendarForm(MainForm);
+        CompanyInfoForm = new TCompanyInfoForm(MainForm);
         ImageForm = new TImageForm(MainForm);
         HagakiQRForm = new THagakiQRForm(MainForm);
         MapViewForm = new TMapViewForm(MainForm);
@@ -84,6 +86,7 @@ int RunProgram(int argc, char** argv)
     mainForm.reset();
     MainForm = nullptr;
     CalendarForm = nullptr;
+    CompanyInfoForm = nullptr;
     ImageForm = nullptr;
     HagakiQRForm = nullptr;
     MapViewForm = nullptr;

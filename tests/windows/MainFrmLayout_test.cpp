@@ -65,9 +65,9 @@ TEST(MainFormLayout, MenusHoldEveryItemInOrder)
     EXPECT_EQ(form.LookCustomerMainMenu->shortcut(), QKeySequence(Qt::Key_F2));
     EXPECT_EQ(form.DeleteCustomerMainMenu->shortcut(), QKeySequence(Qt::Key_F5));
     EXPECT_EQ(form.HelpMenu->shortcut(), QKeySequence(Qt::Key_F1));
-    // Only closing is built here; the other commands come with their own units.
+    // Built commands are enabled.
     EXPECT_TRUE(form.EndMenu->isEnabled());
-    EXPECT_FALSE(form.CSVMenu->isEnabled());
+    EXPECT_TRUE(form.CSVMenu->isEnabled());
 }
 
 TEST(MainFormLayout, ButtonsAndQuickSearchFields)

@@ -1,0 +1,192 @@
+#include "windows/CompanyInfoFrm.h"
+
+#include "data/Settings.h"
+#include "data/ZipTable.h"
+#include "platform/ExeDir.h"
+#include "platform/TextFile.h"
+#include "windows/MainFrm.h"
+
+#include "support/RecordingPresenter.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+namespace {
+
+void Press(QWidget* widget, int key, const QString& text, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+    QApplication::sendEvent(widget, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
+    QApplication::sendEvent(widget, &release);
+}
+
+void TypeText(QWidget* widget, const QString& text)
+{
+    for (const QChar c : text)
+        Press(widget, c.isDigit() ? Qt::Key_0 + (c.unicode() - u'0') : Qt::Key_A, QString(c));
+}
+
+// The widget Tab moves to from w.
+QWidget* NextTabStop(QWidget* w)
+{
+    QWidget* next = w->nextInFocusChain();
+    while (next != w && !(next->focusPolicy() & Qt::TabFocus))
+        next = next->nextInFocusChain();
+    return next;
+}
+
+// Runs the dialog modally and does `during` inside its event loop; returns the dialog's result.
+int RunModal(QDialog& dialog, const std::function<void()>& during)
+{
+    QTimer::singleShot(0, &dialog, [&] {
+        during();
+        // Closes the dialog if the actions left it open, so that a failing test does not hang.
+        if (dialog.isVisible())
+            dialog.done(-1);
+    });
+    return dialog.exec();
+}
+
+TEST(CompanyInfoForm, FieldsInTheirOrderWithTheirLimitsAndFilters)
+{
+    TCompanyInfoForm form;
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("自社情報"));
+    EXPECT_EQ(form.size(), QSize(420, 292));
+    const int limits[] = {256, 128, 32, 256, 256, 64, 64, 256, 256, 2};
+    for (size_t i = 0; i < form.Edits().size(); ++i) {
+        EXPECT_EQ(form.Edits()[i]->maxLength(), limits[i]) << i;
+        if (i + 1 < form.Edits().size()) {
+            EXPECT_EQ(NextTabStop(form.Edits()[i]), form.Edits()[i + 1]) << i;
+        }
+    }
+    EXPECT_EQ(form.ZipToAddressBtn->focusPolicy(), Qt::ClickFocus);
+    EXPECT_TRUE(form.ResistBtn->isDefault());
+
+    struct Case {
+        QLineEdit* field;
+        const char16_t* typed;
+        const char16_t* expected;
+    };
+    const Case cases[] = {
+        {form.ZipNumberEdit, u"1a0-0１0 1", u"10-001"}, // letters, full-width digits and blanks refused
+        {form.TaxEdit, u"-a8", u"8"},                   // no hyphen in the tax rate
+        {form.TaxEdit, u"108", u"10"},                  // two characters at most
+        {form.CompanyNameEdit, u"a-１ b", u"a-１ b"},   // the other fields take anything
+    };
+    for (const Case& c : cases) {
+        c.field->clear();
+        TypeText(c.field, QString::fromUtf16(c.typed));
+        EXPECT_EQ(c.field->text(), QString::fromUtf16(c.expected)) << c.field->objectName().toStdString();
+    }
+
+    // Backspace is a control character and passes; a pasted text is not filtered.
+    form.TaxEdit->setText(QStringLiteral("12"));
+    Press(form.TaxEdit, Qt::Key_Backspace, QStringLiteral("\b"));
+    EXPECT_EQ(form.TaxEdit->text(), QStringLiteral("1"));
+    form.ZipNumberEdit->clear();
+    QApplication::clipboard()->setText(QStringLiteral("〒100"));
+    Press(form.ZipNumberEdit, Qt::Key_V, QStringLiteral("\x16"), Qt::ControlModifier);
+    EXPECT_EQ(form.ZipNumberEdit->text(), QStringLiteral("〒100"));
+}
+
+TEST(CompanyInfoForm, StoredValuesAreShownWholeAndComeBackUnchanged)
+{
+    TCompanyInfoForm form;
+    CompanyInfoValues values;
+    for (size_t i = 0; i < values.size(); ++i)
+        values[i] = QStringLiteral(" value %1 ").arg(i);
+    values[9] = QStringLiteral("123"); // longer than the field's two characters, from an edited file
+    values[0] = QString(300, u'x');
+    form.SetValues(values);
+    EXPECT_EQ(form.Values(), values);
+
+    // The typing limit stays.
+    form.SetValues(CompanyInfoValues{});
+    TypeText(form.TaxEdit, QStringLiteral("123"));
+    EXPECT_EQ(form.TaxEdit->text(), QStringLiteral("12"));
+}
+
+TEST(CompanyInfoForm, EnterInAFilteredFieldConfirmsAndEscapeCancels)
+{
+    TCompanyInfoForm form;
+    form.SetValues(CompanyInfoValues{});
+    const int accepted = RunModal(form, [&] {
+        form.TaxEdit->setFocus();
+        TypeText(form.TaxEdit, QStringLiteral("8"));
+        Press(form.TaxEdit, Qt::Key_Return, QStringLiteral("\r"));
+    });
+    EXPECT_EQ(accepted, QDialog::Accepted);
+    EXPECT_EQ(form.TaxEdit->text(), QStringLiteral("8"));
+
+    const int cancelled = RunModal(form, [&] { Press(form.ZipNumberEdit, Qt::Key_Escape, QStringLiteral("\x1b")); });
+    EXPECT_EQ(cancelled, QDialog::Rejected);
+}
+
+class ZipToAddressTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        SetExeDirForTests(dir.path());
+        ASSERT_TRUE(QFile::copy(QStringLiteral(LEDGORA_FIXTURES_DIR "/zip_small.csv"),
+                                dir.filePath(QStringLiteral("zip.csv"))));
+        ASSERT_TRUE(LoadZipTable());
+    }
+    void TearDown() override
+    {
+        ZipTable.clear();
+        SetExeDirForTests(QString());
+    }
+    QTemporaryDir dir;
+};
+
+TEST_F(ZipToAddressTest, LooksUpTheSevenDigitsOfTheTypedCode)
+{
+    const QString digitError = QStringLiteral("郵便番号の桁数が７桁ではありません。\n処理を中止します。");
+    struct Case {
+        const char16_t* zip;
+        const char16_t* address1; // after the click
+        bool error;
+    };
+    const Case cases[] = {
+        {u"100-0001", u"東京都千代田区千代田（改）", false},
+        {u" 060-0000 ", u"北海道札幌市中央区以下に掲載がない場合", false},
+        {u"9999999", u"", false},         // not in the table: emptied, no message
+        {u"1234-567", u"", false},        // the table's hyphenated code is not what the digits look up
+        {u"100-001", u"before", true},    // six digits
+        {u"1000-0001", u"before", true},  // eight digits
+        {u"", u"before", true},
+        {u"１００－０００１", u"before", true}, // full-width digits are no digits
+    };
+    for (const Case& c : cases) {
+        RecordingPresenter presenter;
+        TCompanyInfoForm form;
+        form.ZipNumberEdit->setText(QString::fromUtf16(c.zip));
+        form.AddressEdit1->setText(QStringLiteral("before"));
+        form.AddressEdit2->setText(QStringLiteral("second line"));
+        form.ZipToAddressBtn->click();
+        EXPECT_EQ(form.AddressEdit1->text(), QString::fromUtf16(c.address1)) << QString::fromUtf16(c.zip).toStdString();
+        EXPECT_EQ(form.ZipNumberEdit->text(), QString::fromUtf16(c.zip));
+        EXPECT_EQ(form.AddressEdit2->text(), QStringLiteral("second line"));
+        ASSERT_EQ(presenter.boxes.size(), c.error ? 1u : 0u) << QString::fromUtf16(c.zip).toStdString();
+        if (c.error) {
+            EXPECT_EQ(presenter.boxes[0].text, digitError);
+            EXPECT_EQ(presenter.boxes[0].kind, MessageKind::Error);
+            EXPECT_EQ(presenter.boxes[0].owner, &form);
+        }
+    }
+}
+
+} // namespace
