@@ -95,9 +95,9 @@ QStringList SplitLines(const QString& text)
 } // namespace
 
 TCustomerListQRListForm::TCustomerListQRListForm(QObject* owner)
-    : QObject(owner), MeasureFont_{QStringLiteral(u"ＭＳ Ｐゴシック"), -12}
+    : QObject(owner)
 {
-    Metrics_ = std::make_unique<QFontMetrics>(MeasureFont_.ToQFont());
+    SetMeasureFont(TQRFont{QStringLiteral(u"ＭＳ Ｐゴシック"), -12}); // the form's font until a preparation
     BuildForm();
     BuildColumns();
 }
@@ -179,9 +179,35 @@ void TCustomerListQRListForm::BuildColumns()
     FitMode = 1;
 }
 
+void TCustomerListQRListForm::SetMeasureFont(const TQRFont& font)
+{
+    Metrics_ = std::make_unique<QFontMetrics>(font.ToQFont());
+    CharWidths_.clear();
+}
+
+int TCustomerListQRListForm::CharWidth(const QString& text, qsizetype i, qsizetype& length) const
+{
+    length = 1;
+    char32_t code = text[i].unicode();
+    if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+        code = QChar::surrogateToUcs4(text[i], text[i + 1]);
+        length = 2;
+    }
+    const auto it = CharWidths_.find(code);
+    if (it != CharWidths_.end())
+        return it->second;
+    const int width = Metrics_->horizontalAdvance(text.mid(i, length));
+    CharWidths_.emplace(code, width);
+    return width;
+}
+
 int TCustomerListQRListForm::TextWidth(const QString& text) const
 {
-    return Metrics_->horizontalAdvance(text);
+    int width = 0;
+    qsizetype length = 1;
+    for (qsizetype i = 0; i < text.size(); i += length)
+        width += CharWidth(text, i, length);
+    return width;
 }
 
 QStringList TCustomerListQRListForm::WrapToWidth(const QString& text, int width) const
@@ -195,15 +221,13 @@ QStringList TCustomerListQRListForm::WrapToWidth(const QString& text, int width)
     while (start < text.size()) {
         // The longest run from start narrower than width, but never less than one character.
         qsizetype end = start;
-        for (;;) {
-            qsizetype next = end + 1;
-            if (next < text.size() && text[end].isHighSurrogate() && text[next].isLowSurrogate())
-                ++next;
-            if (end > start && TextWidth(text.mid(start, next - start)) >= width)
+        int used = 0;
+        while (end < text.size()) {
+            qsizetype length = 1;
+            used += CharWidth(text, end, length);
+            if (end > start && used >= width)
                 break;
-            end = next;
-            if (end >= text.size())
-                break;
+            end += length;
         }
         lines << text.mid(start, end - start);
         start = end;
@@ -247,10 +271,22 @@ QImage TCustomerListQRListForm::PhotoCell(const QString& path, int width, int he
         return cell;
     QImageReader reader(path, format);
     reader.setAutoTransform(false);
+    QRect target;
+    const QSize size = reader.size();
+    if (size.isValid()) {
+        target = PhotoCellRect(size.width(), size.height(), width, height);
+        if (target.isEmpty())
+            return cell;
+        // A photograph squeezed into the cell is decoded at the cell's size (JPEG decodes it scaled
+        // down), not at its own: a list reads thousands of them.
+        if (target.size() != size)
+            reader.setScaledSize(target.size());
+    }
     const QImage picture = reader.read();
-    if (picture.isNull() || width <= 0 || height <= 0)
+    if (picture.isNull())
         return cell;
-    const QRect target = PhotoCellRect(picture.width(), picture.height(), width, height);
+    if (!size.isValid())
+        target = PhotoCellRect(picture.width(), picture.height(), width, height);
     if (target.isEmpty())
         return cell;
     QPainter painter(&cell);
@@ -264,8 +300,7 @@ void TCustomerListQRListForm::BeforePrint()
     TQuickRep& r = CustomerQuickRep;
     TitleLabel->Width = TitleQRBand->Width;
     FooterLabel->Width = TitleQRBand->Width;
-    MeasureFont_ = r.Font;
-    Metrics_ = std::make_unique<QFontMetrics>(MeasureFont_.ToQFont());
+    SetMeasureFont(r.Font);
 
     PdfConverter.SetPaper(r.PaperSize, r.Orientation, 0, 0);
     PdfConverter.SetReportSize(r.Width(), r.Height());
@@ -378,6 +413,11 @@ void TCustomerListQRListForm::NeedData(bool& moreData)
         record = Customers.FindCustomer(RowNumbers[static_cast<size_t>(CurrentRow++)]);
     if (!record)
         return;
+    // A preparation that only counts the pages needs no cell filled: every row is one band high.
+    if (!PdfRecording && !CustomerQuickRep.KeepPageItems) {
+        moreData = true;
+        return;
+    }
     const int count = std::min(static_cast<int>(Columns.size()), MaxColumns);
     for (int i = 0; i < count; ++i)
         if (Columns[static_cast<size_t>(i)].Shown && DetailControls[static_cast<size_t>(i)])

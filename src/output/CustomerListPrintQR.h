@@ -23,6 +23,7 @@
 
 #include <array>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 struct typCustomerData;
@@ -84,7 +85,8 @@ public:
     // stays whole); the last line takes the rest. Every character lands in exactly one line, in
     // order. An empty text gives no line; a width of 0 or less gives the whole text as one line.
     QStringList WrapToWidth(const QString& text, int width) const;
-    // Width of a one-line text in the measuring font (the report's font once a preparation began).
+    // Width of a one-line text in the measuring font (the report's font once a preparation began): the
+    // sum of its characters' advances, as a label's canvas measures text.
     int TextWidth(const QString& text) const;
 
     // Where a picture of pw x ph lands in a cell of cw x ch, as the inclusive pixel rectangle that the
@@ -105,9 +107,13 @@ private:
     void StartPage();
     void FillDetail(int column, const typCustomerData& record);
     void SetMemoText(TQRMemo* memo, const QString& text);
+    void SetMeasureFont(const TQRFont& font);
+    // Advance of the character (or surrogate pair) at text[i], and its length in UTF-16 units.
+    int CharWidth(const QString& text, qsizetype i, qsizetype& length) const;
 
-    TQRFont MeasureFont_;
     std::unique_ptr<QFontMetrics> Metrics_;
+    // Advances already measured, by code point: a list measures the same few hundred characters.
+    mutable std::unordered_map<char32_t, int> CharWidths_;
 };
 
 // The instance in use by a list command (and the one made at start-up, which is never prepared).

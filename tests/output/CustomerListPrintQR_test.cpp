@@ -362,6 +362,33 @@ TEST_F(CustomerListReportTest, PhotographCellIsWhiteUnlessItsPictureLoads)
     EXPECT_GT(rowThree.green(), 200);
 }
 
+TEST_F(CustomerListReportTest, LargePhotographIsSqueezedIntoTheCell)
+{
+    // 212 x 112: left half blue, right half red; squeezed into the 52 x 55 pixels the cell draws on.
+    QImage picture(212, 112, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    for (int y = 0; y < 112; ++y)
+        for (int x = 106; x < 212; ++x)
+            picture.setPixelColor(x, y, Qt::red);
+    for (const char* ext : {"jpeg", "bmp"}) {
+        SCOPED_TRACE(ext);
+        const QString path = program_.filePath(QStringLiteral("PHOTO/big.") + QString::fromUtf8(ext));
+        ASSERT_TRUE(picture.save(path));
+        const QImage cell = TCustomerListQRListForm::PhotoCell(path, 53, 56);
+        ASSERT_EQ(cell.size(), QSize(53, 56));
+        auto near = [](const QColor& a, const QColor& b) {
+            return std::abs(a.red() - b.red()) < 40 && std::abs(a.green() - b.green()) < 40 &&
+                   std::abs(a.blue() - b.blue()) < 40;
+        };
+        EXPECT_TRUE(near(cell.pixelColor(0, 0), Qt::blue));
+        EXPECT_TRUE(near(cell.pixelColor(10, 50), Qt::blue));
+        EXPECT_TRUE(near(cell.pixelColor(42, 27), Qt::red));
+        EXPECT_TRUE(near(cell.pixelColor(51, 54), Qt::red));
+        EXPECT_EQ(cell.pixelColor(52, 27), QColor(Qt::white));
+        EXPECT_EQ(cell.pixelColor(26, 55), QColor(Qt::white));
+    }
+}
+
 TEST_F(CustomerListReportTest, EmptyListIsOnePageWithHeadersAndFooter)
 {
     TCustomerListQRListForm form;

@@ -2,6 +2,9 @@
 #include "platform/report/QuickRep.h"
 
 #include <QFontMetrics>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
@@ -244,6 +247,9 @@ void TQuickRep::PreviewModal(QWidget* parent)
                      [this](QPrinter* p) { PrintPrepared(*p); });
     if (auto* widget = dialog.findChild<QPrintPreviewWidget*>())
         widget->setZoomMode(QPrintPreviewWidget::FitInView);
+    // The whole screen, also where no window manager maximises it.
+    if (QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen())
+        dialog.setGeometry(screen->availableGeometry());
     dialog.setWindowState(dialog.windowState() | Qt::WindowMaximized);
     dialog.exec();
 }
