@@ -466,13 +466,13 @@ bool nsPDFDocument::SaveToFile(const QString& fileName, QString* error)
 {
     if (!Doc) {
         if (error)
-            *error = QStringLiteral("no document");
+            *error = QStringLiteral("PDF文書が作成されていません。");
         return false;
     }
     if (HPDF_SaveToStream(Doc) != HPDF_OK) {
         HPDF_ResetError(Doc);
         if (error)
-            *error = QStringLiteral("the PDF library could not write the document");
+            *error = QStringLiteral("PDF文書を作成できませんでした。");
         return false;
     }
     // The document goes from the library's stream to the file in pieces, so it is never held twice.
@@ -487,7 +487,7 @@ bool nsPDFDocument::SaveToFile(const QString& fileName, QString* error)
         if (status != HPDF_OK && status != HPDF_STREAM_EOF) {
             HPDF_ResetError(Doc);
             if (error)
-                *error = QStringLiteral("the PDF library could not write the document");
+                *error = QStringLiteral("PDF文書を作成できませんでした。");
             return false;
         }
         if (n > 0 && !file.Write(std::string_view(reinterpret_cast<const char*>(chunk.data()), n), error))

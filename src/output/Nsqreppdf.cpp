@@ -201,7 +201,7 @@ bool nsQRepPDF::WritePdf(const QString& fileName, QString* error)
     nsPDFDocument pdf;
     if (!pdf.NewDocument()) {
         if (error)
-            *error = QStringLiteral("the PDF library could not create a document");
+            *error = QStringLiteral("PDF文書を作成できませんでした。");
         return false;
     }
     const std::uint32_t code = PageCodeFor(Paper);

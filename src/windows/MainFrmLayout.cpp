@@ -3,6 +3,7 @@
 // menus. Commands that are not built yet stay present and disabled.
 #include "windows/MainFrm.h"
 
+#include "windows/CommandGuard.h"
 #include "windows/FormFonts.h"
 #include "windows/StatusPanels.h"
 
@@ -395,7 +396,8 @@ void TMainForm::BuildMainMenu()
     CustomerListPDFMenu = AddItem(F1, QStringLiteral("顧客一覧表PDF出力(&D)"));
     for (QAction* item : {CustomerListPrintMenu, CustomerListPDFMenu}) {
         item->setEnabled(true);
-        connect(item, &QAction::triggered, this, [this, item] { CustomerListPrintMenuClick(item); });
+        connect(item, &QAction::triggered, this,
+                [this, item] { RunCommand(this, [this, item] { CustomerListPrintMenuClick(item); }); });
     }
     F1->addSeparator();
     EndMenu = AddItem(F1, QStringLiteral("システム終了(&X)"));

@@ -1,12 +1,10 @@
 // The customer-list commands of the main window: preview and print the list, or write it as a PDF file.
 #include "windows/MainFrm.h"
 
-#include "data/MessageBoxes.h"
+#include "data/FileErrorBox.h"
 #include "output/CustomerListPrintQR.h"
 
 #include <QAction>
-
-#include <exception>
 
 namespace {
 
@@ -36,32 +34,28 @@ void TMainForm::CustomerListPrintMenuClick(QObject* Sender)
     const bool toPdf = Sender == CustomerListPDFMenu;
     if (!toPdf && Sender != CustomerListPrintMenu)
         return;
-    try {
-        // The first preparation only counts the pages, for the footers of the second.
-        int pages = 0;
-        {
-            ReportFormInUse counting(this);
-            counting.form.RowNumbers = ListedNumbers();
-            counting.form.CustomerQuickRep.KeepPageItems = false;
-            counting.form.CustomerQuickRep.Prepare();
-            pages = counting.form.CustomerQuickRep.PageCount();
-        }
-        if (toPdf && !PDFSaveDialog.Execute(this))
-            return;
-        ReportFormInUse report(this);
-        report.form.RowNumbers = ListedNumbers();
-        report.form.TotalPages = pages;
-        if (!toPdf) {
-            report.form.CustomerQuickRep.PreviewModal(this);
-            return;
-        }
-        report.form.PdfRecording = true;
-        report.form.CustomerQuickRep.KeepPageItems = false;
-        report.form.CustomerQuickRep.Prepare();
-        QString reason;
-        if (!report.form.PdfConverter.WritePdf(PDFSaveDialog.FileName, &reason))
-            ShowErrorW(this, u"ファイルに書き込めませんでした。\n[%s]\n%s", PDFSaveDialog.FileName, reason);
-    } catch (const std::exception& error) {
-        ShowErrorW(this, u"%s", QString::fromUtf8(error.what()));
+    // The first preparation only counts the pages, for the footers of the second.
+    int pages = 0;
+    {
+        ReportFormInUse counting(this);
+        counting.form.RowNumbers = ListedNumbers();
+        counting.form.CustomerQuickRep.KeepPageItems = false;
+        counting.form.CustomerQuickRep.Prepare();
+        pages = counting.form.CustomerQuickRep.PageCount();
     }
+    if (toPdf && !PDFSaveDialog.Execute(this))
+        return;
+    ReportFormInUse report(this);
+    report.form.RowNumbers = ListedNumbers();
+    report.form.TotalPages = pages;
+    if (!toPdf) {
+        report.form.CustomerQuickRep.PreviewModal(this);
+        return;
+    }
+    report.form.PdfRecording = true;
+    report.form.CustomerQuickRep.KeepPageItems = false;
+    report.form.CustomerQuickRep.Prepare();
+    QString reason;
+    if (!report.form.PdfConverter.WritePdf(PDFSaveDialog.FileName, &reason))
+        ShowFileError(this, FileAccess::Write, PDFSaveDialog.FileName, reason);
 }

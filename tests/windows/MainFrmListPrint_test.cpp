@@ -4,6 +4,7 @@
 #include "data/Customercdef.h"
 #include "output/CustomerListPrintQR.h"
 #include "platform/ExeDir.h"
+#include "platform/FileErrors.h"
 #include "platform/Fonts.h"
 #include "platform/TextFile.h"
 #include "platform/report/QuickRep.h"
@@ -17,6 +18,8 @@
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <cerrno>
 
 namespace {
 
@@ -174,12 +177,14 @@ TEST_F(ListPrintTest, PdfThatCannotBeWrittenIsReportedAndLeavesTheOldFile)
     RecordingPresenter boxes;
     form.CustomerListPDFMenu->trigger();
     ASSERT_EQ(boxes.boxes.size(), 1u);
-    EXPECT_TRUE(boxes.boxes[0].text.contains(noFolder)) << boxes.boxes[0].text.toStdString();
+    EXPECT_EQ(boxes.boxes[0].icon, MessageIcon::Error);
+    EXPECT_EQ(boxes.boxes[0].text, FileErrorText(FileAccess::Write, noFolder, FileErrorReason(ENOENT)));
 
+    // The disk fills up while the file is written: the old file stays as it was.
     AtomicFile::SetFailAfterBytesForTests(100);
     form.CustomerListPDFMenu->trigger();
     ASSERT_EQ(boxes.boxes.size(), 2u);
-    EXPECT_TRUE(boxes.boxes[1].text.contains(existing));
+    EXPECT_EQ(boxes.boxes[1].text, FileErrorText(FileAccess::Write, existing, FileErrorReason(ENOSPC)));
     QFile f(existing);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArray("old"));
