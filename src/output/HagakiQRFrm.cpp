@@ -7,6 +7,8 @@
 #include <QFontMetrics>
 #include <QLabel>
 
+#include <array>
+#include <string>
 #include <vector>
 
 THagakiQRForm* HagakiQRForm = nullptr;
@@ -36,6 +38,17 @@ void SizeInMM(TQRPrintable* control, double width, double height)
     const TQuickRep& report = *control->ParentReport();
     control->Width = report.ToPixels(width);
     control->Height = report.ToPixels(height);
+}
+
+// The seven postal-code boxes "Zip<group>1Label" .. "Zip<group>7Label", each of the same size.
+void MakeZipBoxes(TQRBand* band, char group, const std::array<TQRLabel**, 7>& boxes, int fontHeight,
+                  TAlignment alignment, double widthMM, double heightMM)
+{
+    for (size_t i = 0; i < boxes.size(); ++i) {
+        const std::string name = std::string("Zip") + group + std::to_string(i + 1) + "Label";
+        *boxes[i] = MakeLabel(band, name.c_str(), fontHeight, alignment, false);
+        SizeInMM(*boxes[i], widthMM, heightMM);
+    }
 }
 
 // The class library's TStrings::Text setter: a new line at every CR LF, lone LF or lone CR.
@@ -81,14 +94,9 @@ THagakiQRForm::THagakiQRForm(QObject* owner) : QObject(owner), WLabel(std::make_
     TitleBand1->Height = rep.Height();
     WLabel->setFont(rep.Font.ToQFont());
 
-    TQRLabel** recipientBoxes[] = {&Zip01Label, &Zip02Label, &Zip03Label, &Zip04Label,
-                                   &Zip05Label, &Zip06Label, &Zip07Label};
-    const char* recipientNames[] = {"Zip01Label", "Zip02Label", "Zip03Label", "Zip04Label",
-                                    "Zip05Label", "Zip06Label", "Zip07Label"};
-    for (int i = 0; i < 7; ++i) {
-        *recipientBoxes[i] = MakeLabel(TitleBand1, recipientNames[i], -24, taCenter, false);
-        SizeInMM(*recipientBoxes[i], 5.7, 8.0);
-    }
+    MakeZipBoxes(TitleBand1, '0',
+                 {&Zip01Label, &Zip02Label, &Zip03Label, &Zip04Label, &Zip05Label, &Zip06Label, &Zip07Label}, -24,
+                 taCenter, 5.7, 8.0);
 
     AddressMemo = new TQRMemo(TitleBand1);
     AddressMemo->Name = QStringLiteral("AddressMemo");
@@ -102,14 +110,9 @@ THagakiQRForm::THagakiQRForm(QObject* owner) : QObject(owner), WLabel(std::make_
     MyAddress2Label = MakeLabel(TitleBand1, "MyAddress2Label", -17, taLeftJustify, true);
     MyNameLabel = MakeLabel(TitleBand1, "MyNameLabel", -24, taLeftJustify, true);
 
-    TQRLabel** senderBoxes[] = {&Zip11Label, &Zip12Label, &Zip13Label, &Zip14Label,
-                                &Zip15Label, &Zip16Label, &Zip17Label};
-    const char* senderNames[] = {"Zip11Label", "Zip12Label", "Zip13Label", "Zip14Label",
-                                 "Zip15Label", "Zip16Label", "Zip17Label"};
-    for (int i = 0; i < 7; ++i) {
-        *senderBoxes[i] = MakeLabel(TitleBand1, senderNames[i], -20, taLeftJustify, false);
-        SizeInMM(*senderBoxes[i], 4.0, 6.5);
-    }
+    MakeZipBoxes(TitleBand1, '1',
+                 {&Zip11Label, &Zip12Label, &Zip13Label, &Zip14Label, &Zip15Label, &Zip16Label, &Zip17Label}, -20,
+                 taLeftJustify, 4.0, 6.5);
 }
 
 THagakiQRForm::~THagakiQRForm() = default;
@@ -122,24 +125,24 @@ void THagakiQRForm::HagakiQuickRepBeforePrint(TQuickRep& report)
         item->Top = report.ToPixels(top);
     };
     // One top for all seven boxes of a postal code.
-    const std::pair<TQRLabel*, double> recipient[] = {{Zip01Label, pos.PTOZIP1_X}, {Zip02Label, pos.PTOZIP2_X},
-                                                      {Zip03Label, pos.PTOZIP3_X}, {Zip04Label, pos.PTOZIP4_X},
-                                                      {Zip05Label, pos.PTOZIP5_X}, {Zip06Label, pos.PTOZIP6_X},
-                                                      {Zip07Label, pos.PTOZIP7_X}};
-    for (const auto& [label, left] : recipient)
-        place(label, left, pos.PTOZIP1_Y);
+    const auto placeBoxes = [&](const std::array<TQRLabel*, 7>& boxes, const std::array<double, 7>& lefts, double top) {
+        for (size_t i = 0; i < boxes.size(); ++i)
+            place(boxes[i], lefts[i], top);
+    };
+    placeBoxes(
+        {Zip01Label, Zip02Label, Zip03Label, Zip04Label, Zip05Label, Zip06Label, Zip07Label},
+        {pos.PTOZIP1_X, pos.PTOZIP2_X, pos.PTOZIP3_X, pos.PTOZIP4_X, pos.PTOZIP5_X, pos.PTOZIP6_X, pos.PTOZIP7_X},
+        pos.PTOZIP1_Y);
     place(AddressMemo, pos.PTOADDRESS_X, pos.PTOADDRESS_Y);
     place(CompanyLabel, pos.PTOCOMPANY_X, pos.PTOCOMPANY_Y);
     place(NameLabel, pos.PTONAME_X, pos.PTONAME_Y);
     place(MyAddress1Label, pos.PFROMADDRESS1_X, pos.PFROMADDRESS1_Y);
     place(MyAddress2Label, pos.PFROMADDRESS2_X, pos.PFROMADDRESS2_Y);
     place(MyNameLabel, pos.PFROMNAME_X, pos.PFROMNAME_Y);
-    const std::pair<TQRLabel*, double> sender[] = {{Zip11Label, pos.PFROMZIP1_X}, {Zip12Label, pos.PFROMZIP2_X},
-                                                   {Zip13Label, pos.PFROMZIP3_X}, {Zip14Label, pos.PFROMZIP4_X},
-                                                   {Zip15Label, pos.PFROMZIP5_X}, {Zip16Label, pos.PFROMZIP6_X},
-                                                   {Zip17Label, pos.PFROMZIP7_X}};
-    for (const auto& [label, left] : sender)
-        place(label, left, pos.PFROMZIP1_Y);
+    placeBoxes({Zip11Label, Zip12Label, Zip13Label, Zip14Label, Zip15Label, Zip16Label, Zip17Label},
+               {pos.PFROMZIP1_X, pos.PFROMZIP2_X, pos.PFROMZIP3_X, pos.PFROMZIP4_X, pos.PFROMZIP5_X, pos.PFROMZIP6_X,
+                pos.PFROMZIP7_X},
+               pos.PFROMZIP1_Y);
 }
 
 void THagakiQRForm::HagakiQuickRepNeedData(TQuickRep&, bool& moreData)

@@ -114,12 +114,10 @@ TEST_F(HagakiTest, PostalCodeDigitsFillTheirBoxesFromTheLeft)
         const char* boxes; // one character per box, "_" for an empty box
     };
     // One form for all cases in turn: each postcard clears what the one before left in the boxes.
+    // Hyphens, blanks and full-width digits have no box; digits past the seventh are dropped.
     const Case cases[] = {
-        {"123-4567", "1234567"},    {"12", "12_____"},        {"", "_______"},
-        {" 350-0000 ", "3500000"},  {"123456789", "1234567"}, // digits past the seventh have no box
-        {"1 2-3", "123____"},                                 // blanks and hyphens are skipped
-        {"１２３-4567", "4567___"},                           // full-width digits are not digits here
-        {"〒100-0001", "1000001"},
+        {"123-4567", "1234567"},  {"12", "12_____"},    {"", "_______"},           {" 350-0000 ", "3500000"},
+        {"123456789", "1234567"}, {"1 2-3", "123____"}, {"〒100-0001", "1000001"}, {"１２３-4567", "4567___"},
     };
     for (const Case& c : cases) {
         typCustomerData record = Recipient();

@@ -173,30 +173,25 @@ TEST_F(PostCardDialogTest, AValueThatIsNotANumberIsRefusedWithTheFocusOnIt)
 {
     put(Pastcard({{"PTOADDRESS_Y", "40.000000"}}));
     const std::string before = bytes();
-    struct Case
-    {
-        const char* text;
-    };
     // Each refused on its own; the later field is bad as well, so the focus shows which comes first.
-    const Case cases[] = {{""}, {"   "}, {"."}, {"1.2.3"}, {"1e"}, {"abc"}, {"-"}, {"12,5"}, {"１２"}};
-    for (const Case& c : cases) {
+    for (const char* text : {"", "   ", ".", "1.2.3", "1e", "abc", "-", "12,5", "１２"}) {
         PostCardPos = typPostCardPos{};
         const int result = Exec([&] {
             form.FNameYEdit->setText(QStringLiteral("x"));
-            form.TAddressYEdit->setText(QString::fromUtf8(c.text));
+            form.TAddressYEdit->setText(QString::fromUtf8(text));
             form.PrintBtn->click();
-            EXPECT_TRUE(form.isVisible()) << c.text; // the dialog stays open with what was typed
-            EXPECT_EQ(form.focusWidget(), form.TAddressYEdit) << c.text;
-            EXPECT_EQ(form.TAddressYEdit->text(), QString::fromUtf8(c.text));
+            EXPECT_TRUE(form.isVisible()) << text; // the dialog stays open with what was typed
+            EXPECT_EQ(form.focusWidget(), form.TAddressYEdit) << text;
+            EXPECT_EQ(form.TAddressYEdit->text(), QString::fromUtf8(text));
             form.CancelBtn->click();
         });
-        EXPECT_EQ(result, TPostCardSettingForm::ResultCancel) << c.text;
+        EXPECT_EQ(result, TPostCardSettingForm::ResultCancel) << text;
         ASSERT_FALSE(presenter.boxes.empty());
         EXPECT_EQ(presenter.boxes.back().text, QStringLiteral("入力値が不正です。"));
         EXPECT_EQ(presenter.boxes.back().kind, MessageKind::Error);
         EXPECT_EQ(presenter.boxes.back().owner, &form);
         presenter.boxes.clear();
-        EXPECT_EQ(bytes(), before) << c.text;
+        EXPECT_EQ(bytes(), before) << text;
         EXPECT_EQ(PostCardPos.PTOADDRESS_Y, 40.0); // the values loaded at the showing
     }
 }
