@@ -88,7 +88,7 @@ QGroupBox* MakeZipBox(std::array<QLineEdit*, 7>& digits, QLineEdit*& top, QWidge
 // The sketch of the address side: the postal-code boxes and the numbered items at their default places.
 QPixmap PostcardSketch()
 {
-    constexpr double scale = 1.5; // pixels per millimetre
+    constexpr double scale = 2.0; // pixels per millimetre
     QPixmap pixmap(static_cast<int>(100 * scale) + 1, static_cast<int>(148 * scale) + 1);
     pixmap.fill(Qt::white);
     QPainter painter(&pixmap);
