@@ -39,6 +39,13 @@ TSPagedFileCL::~TSPagedFileCL()
         ::close(fd_);
 }
 
+bool TSPagedFileCL::Seek(std::int64_t offset)
+{
+    if (fd_ < 0 || offset < 0 || offset >= MaxSize)
+        return false;
+    return ::lseek(fd_, static_cast<off_t>(offset), SEEK_SET) == static_cast<off_t>(offset);
+}
+
 std::int64_t TSPagedFileCL::PageFileBytes() const
 {
     struct stat st {};

@@ -59,6 +59,11 @@ public:
     std::uint32_t ReadInt(std::int64_t offset);
     bool WriteInt(std::int64_t offset, std::uint32_t value);
 
+    // Positions the page file at a file offset (0 to MaxSize - 1); true when the file is there and
+    // took the position, false for an offset outside the store or without a page file. Pages are read
+    // and written at their own positions, so the position steers nothing the store does.
+    bool Seek(std::int64_t offset);
+
     // The name the page file was created under (already removed from the folder); empty when none
     // could be created.
     const std::string& FileName() const { return fileName_; }

@@ -147,6 +147,29 @@ TEST(PagedFile, PositionsAreCheckedIn64Bits)
     EXPECT_EQ(store.ReadByte(TSPagedFileCL::MaxSize - 1), 7);
 }
 
+TEST(PagedFile, SeekTakesFileOffsetsInsideTheStoreAndDisturbsNoPage)
+{
+    TSStringHeapCL heap;
+    std::vector<std::pair<std::uint32_t, std::string>> stored;
+    for (unsigned i = 0; i < 20; ++i) {
+        std::string bytes = pattern(6000 + i * 13, i);
+        stored.emplace_back(heap.Store(bytes), std::move(bytes));
+        EXPECT_TRUE(heap.Seek(std::int64_t{i} * 777)); // between page write-backs
+    }
+    const struct {
+        std::int64_t offset;
+        bool taken;
+    } cases[] = {{0, true},  {kPage * 3 + 5, true}, {kPage * 1000, true}, {TSPagedFileCL::MaxSize - 1, true},
+                 {-1, false}, {TSPagedFileCL::MaxSize, false}};
+    for (const auto& c : cases)
+        EXPECT_EQ(heap.Seek(c.offset), c.taken) << c.offset;
+    typByteBufData buf;
+    for (const auto& [handle, bytes] : stored) {
+        ASSERT_TRUE(heap.Fetch(handle, buf));
+        ASSERT_EQ(buf.View(), bytes);
+    }
+}
+
 TEST(PagedFile, ThePageFileHasNoNameInTheTemporaryFolderWhileTheStoreIsAlive)
 {
     // The pages hold customer text; a program killed while a table is alive must leave none of it
