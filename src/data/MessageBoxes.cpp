@@ -2,9 +2,12 @@
 
 #include "platform/Cp932.h"
 
+#include <QSettings>
+#include <QUrl>
 #include <QtGlobal>
 
 #include <atomic>
+#include <memory>
 
 namespace {
 
@@ -34,6 +37,7 @@ public:
         case MessageButtons::YesNo:
             return IdNo;
         case MessageButtons::YesNoCancel:
+        case MessageButtons::OkCancel:
             return IdCancel;
         }
         return IdCancel;
@@ -61,8 +65,26 @@ int showText(QObject* owner, MessageKind kind, QString caption, QString text)
         return result == IdYes ? 0 : 1;
     case MessageButtons::YesNoCancel:
         return result == IdYes ? 0 : result == IdCancel ? 2 : 1;
+    case MessageButtons::OkCancel:
+        return result;
     }
     return result;
+}
+
+// The user's own settings (QSettings' per-user store: ~/.config on Linux), one group for the answers
+// of the boxes the user asked not to see again. A value name may hold any character, "/" and "\"
+// included; encoded, it stays one key of that group.
+constexpr const char* kCheckGroup = "DontShowAgain";
+
+QString checkKey(const QString& valueName)
+{
+    return QString::fromLatin1(kCheckGroup) + u'/' + QString::fromLatin1(QUrl::toPercentEncoding(valueName));
+}
+
+std::unique_ptr<QSettings> userSettings()
+{
+    return std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Vellcrest"),
+                                       QStringLiteral("Tallyhold"));
 }
 
 } // namespace
@@ -110,6 +132,8 @@ const char* KindName(MessageKind kind)
         return "yesnowarning";
     case MessageKind::YesNoCancel:
         return "yesnocancel";
+    case MessageKind::WithCheck:
+        return "withcheck";
     }
     return "info";
 }
@@ -167,3 +191,81 @@ int ShowW(QObject* owner, MessageKind kind, QStringView format, std::span<const 
 }
 
 } // namespace message_detail
+
+int ShowMessageWithCheck(QObject* owner, const QString& text, const QString& caption, unsigned type, int defaultResult,
+                         const QString& valueName)
+{
+    MessageRequest request;
+    switch (type & 0x0F) {
+    case MbOk:
+        request.buttons = MessageButtons::Ok;
+        break;
+    case MbOkCancel:
+        request.buttons = MessageButtons::OkCancel;
+        break;
+    case MbYesNoCancel:
+        request.buttons = MessageButtons::YesNoCancel;
+        break;
+    case MbYesNo:
+        request.buttons = MessageButtons::YesNo;
+        break;
+    default:
+        return -1;
+    }
+    const auto offered = [&](int id) {
+        switch (request.buttons) {
+        case MessageButtons::Ok:
+            return id == IdOk;
+        case MessageButtons::OkCancel:
+            return id == IdOk || id == IdCancel;
+        case MessageButtons::YesNo:
+            return id == IdYes || id == IdNo;
+        case MessageButtons::YesNoCancel:
+            return id == IdYes || id == IdNo || id == IdCancel;
+        }
+        return false;
+    };
+
+    if (!valueName.isEmpty()) {
+        const QVariant remembered = userSettings()->value(checkKey(valueName));
+        if (remembered.isValid()) {
+            bool ok = false;
+            const int answer = remembered.toInt(&ok);
+            return ok && offered(answer) ? answer : defaultResult;
+        }
+    }
+
+    switch (type & 0xF0) {
+    case MbIconError:
+        request.icon = MessageIcon::Error;
+        break;
+    case MbIconWarning:
+        request.icon = MessageIcon::Warning;
+        break;
+    default:
+        request.icon = MessageIcon::Information;
+        break;
+    }
+    request.owner = owner;
+    request.kind = MessageKind::WithCheck;
+    request.caption = caption.isEmpty() ? wideCaption() : caption;
+    request.text = text;
+    request.defaultButton = offered(defaultResult) ? defaultResult : 0;
+    request.checkBoxText = QStringLiteral("今後、このメッセージを表示しない");
+    bool checked = false;
+    request.checked = &checked;
+    const int answer = CurrentMessagePresenter()->Present(request);
+    if (checked && answer != IdCancel && !valueName.isEmpty()) {
+        const std::unique_ptr<QSettings> settings = userSettings();
+        settings->setValue(checkKey(valueName), answer);
+        settings->sync();
+    }
+    return answer;
+}
+
+void ForgetMessageCheck(const QString& valueName)
+{
+    const std::unique_ptr<QSettings> settings = userSettings();
+    settings->remove(valueName.isEmpty() ? QString::fromLatin1(kCheckGroup) : checkKey(valueName));
+    settings->sync();
+}

@@ -147,3 +147,26 @@ LEDGORA_MESSAGE_FUNCTION(AskYesNoWarning, MessageKind::YesNoWarning)
 LEDGORA_MESSAGE_FUNCTION(AskYesNoCancel, MessageKind::YesNoCancel)
 
 #undef LEDGORA_MESSAGE_FUNCTION
+
+// Type flags of ShowMessageWithCheck, with the platform's values: one set of buttons, one icon.
+inline constexpr unsigned MbOk = 0x00;
+inline constexpr unsigned MbOkCancel = 0x01;
+inline constexpr unsigned MbYesNoCancel = 0x03;
+inline constexpr unsigned MbYesNo = 0x04;
+inline constexpr unsigned MbIconError = 0x10;
+inline constexpr unsigned MbIconWarning = 0x30;
+inline constexpr unsigned MbIconInformation = 0x40;
+
+// A box with a "do not show again" check box. When the user ticks it and chooses a button other than
+// Cancel, the answer is remembered for this user under valueName (in the user's own settings, never in
+// the program's folder), and later calls with that name return it at once without showing the box.
+// An empty valueName remembers nothing. The caption is the given one, or the program's caption when
+// it is empty; defaultResult (IdOk, IdYes, IdNo, IdCancel) names the button Enter chooses and is
+// returned for a remembered answer that cannot be read back. Returns the platform's button values
+// (IdOk, IdCancel, IdYes, IdNo), or -1 for buttons the type does not name (abort/retry/ignore).
+int ShowMessageWithCheck(QObject* owner, const QString& text, const QString& caption, unsigned type, int defaultResult,
+                         const QString& valueName);
+
+// Forgets the remembered answer of a valueName (or every one when the name is empty), so that the box
+// shows again.
+void ForgetMessageCheck(const QString& valueName);

@@ -2,6 +2,7 @@
 
 #include "platform/TestLog.h"
 
+#include <QCheckBox>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QWidget>
@@ -40,8 +41,33 @@ int QMessageBoxPresenter::Present(const MessageRequest& request)
         box.setDefaultButton(QMessageBox::Yes);
         box.setEscapeButton(QMessageBox::Cancel);
         break;
+    case MessageButtons::OkCancel:
+        box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+        box.setDefaultButton(QMessageBox::Ok);
+        box.setEscapeButton(QMessageBox::Cancel);
+        break;
     }
+    switch (request.defaultButton) {
+    case IdOk:
+        box.setDefaultButton(QMessageBox::Ok);
+        break;
+    case IdCancel:
+        box.setDefaultButton(QMessageBox::Cancel);
+        break;
+    case IdYes:
+        box.setDefaultButton(QMessageBox::Yes);
+        break;
+    case IdNo:
+        box.setDefaultButton(QMessageBox::No);
+        break;
+    default:
+        break;
+    }
+    if (!request.checkBoxText.isEmpty())
+        box.setCheckBox(new QCheckBox(request.checkBoxText, &box));
     const int chosen = box.exec();
+    if (request.checked)
+        *request.checked = box.checkBox() && box.checkBox()->isChecked();
     switch (chosen) {
     case QMessageBox::Yes:
         return IdYes;
@@ -49,6 +75,8 @@ int QMessageBoxPresenter::Present(const MessageRequest& request)
         return IdNo;
     case QMessageBox::Ok:
         return IdOk;
+    case QMessageBox::Cancel:
+        return IdCancel;
     default:
         // Closed without a button: what Escape would have chosen.
         return request.buttons == MessageButtons::Ok ? IdOk : request.buttons == MessageButtons::YesNo ? IdNo : IdCancel;
@@ -64,9 +92,12 @@ int TestLogPresenter::Present(const MessageRequest& request)
     const QString answer = next_ < answers_.size() ? answers_[next_++].trimmed().toLower() : QStringLiteral("yes");
     if (request.buttons == MessageButtons::Ok)
         return IdOk;
+    const bool cancel = answer == QStringLiteral("cancel") || answer == QStringLiteral("2");
+    if (request.buttons == MessageButtons::OkCancel)
+        return cancel || answer == QStringLiteral("no") || answer == QStringLiteral("1") ? IdCancel : IdOk;
     if (answer == QStringLiteral("no") || answer == QStringLiteral("1"))
         return IdNo;
-    if (answer == QStringLiteral("cancel") || answer == QStringLiteral("2"))
+    if (cancel)
         return request.buttons == MessageButtons::YesNoCancel ? IdCancel : IdNo;
     return IdYes;
 }

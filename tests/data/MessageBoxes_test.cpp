@@ -2,7 +2,12 @@
 #include "platform/Cp932.h"
 #include "support/RecordingPresenter.h"
 
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
 #include <QObject>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -132,6 +137,124 @@ TEST(MessageBoxesFallback, WithoutAPresenterNothingIsConfirmed)
     EXPECT_EQ(ShowErrorW(nullptr, u"x"), 1);
     EXPECT_EQ(AskYesNoW(nullptr, u"x"), 1);
     EXPECT_EQ(AskYesNoCancelW(nullptr, u"x"), 2);
+}
+
+} // namespace
+
+namespace {
+
+// The "do not show again" answers go to the user's settings, here redirected into a folder of the
+// test's own.
+class MessageWithCheckTest : public MessageBoxesTest
+{
+protected:
+    void SetUp() override
+    {
+        MessageBoxesTest::SetUp();
+        ASSERT_TRUE(dir.isValid());
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.path());
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, dir.path());
+    }
+    int Ask(const char16_t* valueName, unsigned type = MbYesNo | MbIconInformation, int defaultResult = IdNo)
+    {
+        return ShowMessageWithCheck(&owner, QStringLiteral("次回から確認しますか？"), QStringLiteral("確認"), type,
+                                    defaultResult, QString::fromUtf16(valueName));
+    }
+    QTemporaryDir dir;
+    QObject owner;
+};
+
+TEST_F(MessageWithCheckTest, ATickedAnswerIsRememberedPerNameAndReturnedWithoutTheBox)
+{
+    // Shown with its check box; unticked, nothing is remembered.
+    presenter.Answer({IdYes});
+    EXPECT_EQ(Ask(u"Confirm"), IdYes);
+    ASSERT_EQ(presenter.boxes.size(), 1u);
+    const RecordingPresenter::Box& box = presenter.boxes[0];
+    EXPECT_EQ(box.owner, &owner);
+    EXPECT_EQ(box.caption, QStringLiteral("確認"));
+    EXPECT_EQ(box.text, QStringLiteral("次回から確認しますか？"));
+    EXPECT_EQ(box.buttons, MessageButtons::YesNo);
+    EXPECT_EQ(box.defaultButton, IdNo);
+    EXPECT_EQ(box.checkBoxText, QStringLiteral("今後、このメッセージを表示しない"));
+
+    // Ticked with No: from now on No comes back at once, for this name only.
+    presenter.Answer({IdNo});
+    presenter.Tick({true});
+    EXPECT_EQ(Ask(u"Confirm", MbYesNo | MbIconInformation, IdYes), IdNo);
+    EXPECT_EQ(presenter.boxes.size(), 2u);
+    EXPECT_EQ(Ask(u"Confirm", MbYesNo | MbIconInformation, IdYes), IdNo);
+    EXPECT_EQ(presenter.boxes.size(), 2u) << "a remembered answer shows no box";
+    Ask(u"Other");
+    EXPECT_EQ(presenter.boxes.size(), 3u);
+
+    // Kept for the user, in the user's settings folder.
+    QDirIterator files(dir.path(), QDir::Files, QDirIterator::Subdirectories);
+    ASSERT_TRUE(files.hasNext());
+    QFile stored(files.next());
+    ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(stored.readAll().contains("Confirm"));
+
+    // Forgotten, the box shows again; an empty name never remembers.
+    ForgetMessageCheck(QStringLiteral("Confirm"));
+    Ask(u"Confirm");
+    EXPECT_EQ(presenter.boxes.size(), 4u);
+    presenter.Tick({true});
+    Ask(u"");
+    Ask(u"");
+    EXPECT_EQ(presenter.boxes.size(), 6u);
+}
+
+TEST_F(MessageWithCheckTest, CancelIsNeverRememberedAndNamesStayApart)
+{
+    presenter.Answer({IdCancel});
+    presenter.Tick({true});
+    EXPECT_EQ(Ask(u"a/b", MbYesNoCancel), IdCancel);
+    presenter.Answer({IdYes});
+    EXPECT_EQ(Ask(u"a/b", MbYesNoCancel), IdYes);
+    EXPECT_EQ(presenter.boxes.size(), 2u);
+
+    // Names that differ only in separators are different names.
+    presenter.Answer({IdYes, IdNo});
+    presenter.Tick({true, true});
+    Ask(u"a/b");
+    Ask(u"a\\b");
+    EXPECT_EQ(Ask(u"a/b"), IdYes);
+    EXPECT_EQ(Ask(u"a\\b"), IdNo);
+    EXPECT_EQ(presenter.boxes.size(), 4u);
+    ForgetMessageCheck(QString());
+    Ask(u"a/b");
+    EXPECT_EQ(presenter.boxes.size(), 5u);
+}
+
+TEST_F(MessageWithCheckTest, TypeChoosesButtonsAndIcon)
+{
+    const struct {
+        unsigned type;
+        MessageButtons buttons;
+        MessageIcon icon;
+        int defaultResult;
+        int expectedDefault; // a default the buttons do not offer falls back to the first button
+    } cases[] = {
+        {MbOk | MbIconError, MessageButtons::Ok, MessageIcon::Error, IdOk, IdOk},
+        {MbOkCancel | MbIconWarning, MessageButtons::OkCancel, MessageIcon::Warning, IdCancel, IdCancel},
+        {MbYesNo | MbIconInformation, MessageButtons::YesNo, MessageIcon::Information, IdOk, 0},
+        {MbYesNoCancel, MessageButtons::YesNoCancel, MessageIcon::Information, IdNo, IdNo},
+    };
+    for (const auto& c : cases) {
+        presenter.boxes.clear();
+        ShowMessageWithCheck(nullptr, QStringLiteral("t"), QString(), c.type, c.defaultResult, QString());
+        ASSERT_EQ(presenter.boxes.size(), 1u) << c.type;
+        EXPECT_EQ(presenter.boxes[0].buttons, c.buttons) << c.type;
+        EXPECT_EQ(presenter.boxes[0].icon, c.icon) << c.type;
+        EXPECT_EQ(presenter.boxes[0].defaultButton, c.expectedDefault) << c.type;
+        EXPECT_EQ(presenter.boxes[0].caption, QStringLiteral("Tallyhold フリー版")) << "no caption: the program's";
+    }
+    presenter.boxes.clear();
+    EXPECT_EQ(ShowMessageWithCheck(nullptr, QStringLiteral("t"), QString(), 0x02 /* abort, retry, ignore */, IdOk,
+                                   QStringLiteral("x")),
+              -1);
+    EXPECT_TRUE(presenter.boxes.empty());
 }
 
 } // namespace

@@ -17,6 +17,8 @@ public:
         MessageButtons buttons = MessageButtons::Ok;
         QString caption;
         QString text;
+        int defaultButton = 0;
+        QString checkBoxText; // empty when the box had no check box
     };
 
     RecordingPresenter();
@@ -28,11 +30,16 @@ public:
     // with no queued answer gets its first button (OK or Yes), as Enter would choose.
     void Answer(std::initializer_list<int> results);
 
+    // Queues whether the user ticks the check box of the next boxes that have one, in order; a box with
+    // none queued is left unticked.
+    void Tick(std::initializer_list<bool> ticks);
+
     int Present(const MessageRequest& request) override;
 
     std::vector<Box> boxes;
 
 private:
     std::deque<int> answers_;
+    std::deque<bool> ticks_;
     MessagePresenter* previous_ = nullptr;
 };

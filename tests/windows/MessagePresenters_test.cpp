@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QLibraryInfo>
 #include <QMessageBox>
 #include <QPushButton>
@@ -77,6 +78,30 @@ TEST_F(QMessageBoxPresenterTest, YesNoCancelBoxLooksAsSpecifiedAndEscapeCancels)
     });
     EXPECT_EQ(AskYesNoCancelW(nullptr, u"<b>100%%</b> 保存しますか"), 2);
     EXPECT_TRUE(seen);
+}
+
+TEST_F(QMessageBoxPresenterTest, TheCheckBoxIsShownAndItsTickComesBack)
+{
+    // An OK/cancel box whose default is Cancel: Enter cancels; the tick is reported either way.
+    for (const bool tick : {true, false}) {
+        WhenBoxShows([tick](QMessageBox* box) {
+            ASSERT_NE(box->checkBox(), nullptr);
+            EXPECT_EQ(box->checkBox()->text(), QStringLiteral("今後、このメッセージを表示しない"));
+            EXPECT_FALSE(box->checkBox()->isChecked());
+            EXPECT_EQ(box->defaultButton(), box->button(QMessageBox::Cancel));
+            box->checkBox()->setChecked(tick);
+            box->button(QMessageBox::Ok)->click();
+        });
+        MessageRequest request;
+        request.buttons = MessageButtons::OkCancel;
+        request.text = QStringLiteral("t");
+        request.defaultButton = IdCancel;
+        request.checkBoxText = QStringLiteral("今後、このメッセージを表示しない");
+        bool checked = !tick;
+        request.checked = &checked;
+        EXPECT_EQ(presenter.Present(request), IdOk);
+        EXPECT_EQ(checked, tick);
+    }
 }
 
 TEST_F(QMessageBoxPresenterTest, ButtonsGiveTheirCodes)
