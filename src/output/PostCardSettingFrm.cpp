@@ -85,6 +85,29 @@ QGroupBox* MakeZipBox(std::array<QLineEdit*, 7>& digits, QLineEdit*& top, QWidge
     return box;
 }
 
+// One item of a side: its box title and its two fields.
+struct ItemFields
+{
+    const char16_t* title;
+    QLineEdit** x;
+    QLineEdit** y;
+};
+
+// One side of the card (recipient or sender): its postal code above its three items.
+QGroupBox* MakeSideBox(const QString& title, std::array<QLineEdit*, 7>& digits, QLineEdit*& top,
+                       const std::array<ItemFields, 3>& items, QWidget* parent)
+{
+    auto* box = new QGroupBox(title, parent);
+    auto* layout = new QVBoxLayout(box);
+    layout->setContentsMargins(8, 6, 8, 8);
+    layout->addWidget(MakeZipBox(digits, top, box));
+    auto* row = new QHBoxLayout;
+    for (const ItemFields& item : items)
+        row->addWidget(MakeXYBox(QString::fromUtf16(item.title), *item.x, *item.y, box));
+    layout->addLayout(row);
+    return box;
+}
+
 // The sketch of the address side: the postal-code boxes and the numbered items at their default places.
 QPixmap PostcardSketch()
 {
@@ -146,26 +169,16 @@ TPostCardSettingForm::TPostCardSettingForm(QWidget* owner) : QDialog(owner)
     std::array<QLineEdit*, 7> to{};
     std::array<QLineEdit*, 7> from{};
 
-    auto* recipient = new QGroupBox(QStringLiteral(" 宛先関連設定 "), this);
-    auto* recipientLayout = new QVBoxLayout(recipient);
-    recipientLayout->setContentsMargins(8, 6, 8, 8);
-    recipientLayout->addWidget(MakeZipBox(to, TZipTopEdit, recipient));
-    auto* recipientItems = new QHBoxLayout;
-    recipientItems->addWidget(MakeXYBox(QStringLiteral("①住所位置(mm)"), TAddressXEdit, TAddressYEdit, recipient));
-    recipientItems->addWidget(
-        MakeXYBox(QStringLiteral("②役職 勤務先位置(mm)"), TCompanyXEdit, TCompanyYEdit, recipient));
-    recipientItems->addWidget(MakeXYBox(QStringLiteral("③お名前位置(mm)"), TNameXEdit, TNameYEdit, recipient));
-    recipientLayout->addLayout(recipientItems);
-
-    auto* sender = new QGroupBox(QStringLiteral("差出人関連設定"), this);
-    auto* senderLayout = new QVBoxLayout(sender);
-    senderLayout->setContentsMargins(8, 6, 8, 8);
-    senderLayout->addWidget(MakeZipBox(from, FZipTopEdit, sender));
-    auto* senderItems = new QHBoxLayout;
-    senderItems->addWidget(MakeXYBox(QStringLiteral("④自社情報住所1位置(mm)"), FAddress1XEdit, FAddress1YEdit, sender));
-    senderItems->addWidget(MakeXYBox(QStringLiteral("⑤自社情報住所2位置(mm)"), FAddress2XEdit, FAddress2YEdit, sender));
-    senderItems->addWidget(MakeXYBox(QStringLiteral("⑥自社情報名前位置(mm)"), FNameXEdit, FNameYEdit, sender));
-    senderLayout->addLayout(senderItems);
+    QGroupBox* recipient = MakeSideBox(QStringLiteral(" 宛先関連設定 "), to, TZipTopEdit,
+                                       {{{u"①住所位置(mm)", &TAddressXEdit, &TAddressYEdit},
+                                         {u"②役職 勤務先位置(mm)", &TCompanyXEdit, &TCompanyYEdit},
+                                         {u"③お名前位置(mm)", &TNameXEdit, &TNameYEdit}}},
+                                       this);
+    QGroupBox* sender = MakeSideBox(QStringLiteral("差出人関連設定"), from, FZipTopEdit,
+                                    {{{u"④自社情報住所1位置(mm)", &FAddress1XEdit, &FAddress1YEdit},
+                                      {u"⑤自社情報住所2位置(mm)", &FAddress2XEdit, &FAddress2YEdit},
+                                      {u"⑥自社情報名前位置(mm)", &FNameXEdit, &FNameYEdit}}},
+                                    this);
 
     TZip1Edit = to[0], TZip2Edit = to[1], TZip3Edit = to[2], TZip4Edit = to[3];
     TZip5Edit = to[4], TZip6Edit = to[5], TZip7Edit = to[6];
