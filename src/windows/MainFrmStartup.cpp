@@ -98,8 +98,10 @@ void TMainForm::FormShow()
         SetupGridColumns();
         StartupStep(4);
         SetMessageCaptionW(QString::fromUtf16(kProgramTitle));
-        // The application title: on Linux the task bar shows the main window's caption, which is
-        // already this text, so nothing further is set.
+        // The application title: the name the desktop and Qt know the program by; a window without a
+        // caption of its own is titled with it. (Not the display name, which Qt would append to the
+        // caption of every window on X11.)
+        QCoreApplication::setApplicationName(QString::fromUtf16(kProgramTitle));
 
         StartupStep(5);
         // A run killed in the middle of a save leaves its temporary file, customer text included.

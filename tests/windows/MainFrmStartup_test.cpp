@@ -16,6 +16,7 @@
 #include <QAction>
 #include <QTemporaryDir>
 #include <QToolButton>
+#include <QCoreApplication>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -82,6 +83,7 @@ TEST_F(MainStartupTest, FirstShowingRunsStartUpOnce)
     EXPECT_EQ(ZipTable.size(), 1u);
     EXPECT_EQ(form.geometry(), QRect(30, -20, 640, 480));
     EXPECT_EQ(MessageCaptionW(), QStringLiteral("Tallyhold フリー版"));
+    EXPECT_EQ(QCoreApplication::applicationName(), QStringLiteral("Tallyhold フリー版"));
     EXPECT_EQ(form.CustomerGrid->RowCount(), 3);
     EXPECT_EQ(form.CustomerGrid->GetCellText(1, 3), QStringLiteral("甲"));
     EXPECT_EQ(form.CustomerGrid->font().pointSize(), 12);
