@@ -80,10 +80,7 @@ int main()
         const bool ok = WriteCustomerCsv(path, listed);
         const double fileMs = Since(start);
         const auto copyStart = std::chrono::steady_clock::now();
-        int copied = 0;
-        for (const typCustomerData* c : listed)
-            if (!c->Photo.isEmpty() && CopyPhotoInto(c->Photo, out.path()))
-                ++copied;
+        const int copied = CopyPhotosBeside(listed, path);
         const double copyMs = Since(copyStart);
         std::string bytes;
         ReadFileBytes(path, bytes);

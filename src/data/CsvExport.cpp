@@ -156,3 +156,17 @@ bool CopyPhotoInto(const QString& photo, const QString& folder)
     }
     return true;
 }
+
+int CopyPhotosBeside(const std::vector<const typCustomerData*>& customers, const QString& csvPath)
+{
+    const QFileInfo csv(csvPath);
+    const QString folder = csv.absolutePath();
+    int copied = 0;
+    for (const typCustomerData* customer : customers) {
+        if (customer->Photo.isEmpty() || customer->Photo == csv.fileName())
+            continue;
+        if (CopyPhotoInto(customer->Photo, folder))
+            ++copied;
+    }
+    return copied;
+}

@@ -35,3 +35,8 @@ bool IsBarePhotoName(const QString& name);
 // rename. Returns false (nothing copied, nothing changed) when the name is not a bare file name, the
 // source is not a readable file, the copy cannot be written, or source and target are the same file.
 bool CopyPhotoInto(const QString& photo, const QString& folder);
+
+// Copies the photographs of these customers into the folder of the CSV file at csvPath, each with
+// CopyPhotoInto, leaving out one that has the CSV file's own name (it would replace the export).
+// Pictures that are missing or cannot be copied are skipped. Returns how many were copied.
+int CopyPhotosBeside(const std::vector<const typCustomerData*>& customers, const QString& csvPath);

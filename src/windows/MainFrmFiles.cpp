@@ -10,8 +10,6 @@
 #include "data/ZipConvert.h"
 #include "windows/CompanyInfoFrm.h"
 
-#include <QFileInfo>
-
 #include <vector>
 
 void TMainForm::CSVMenuClick()
@@ -30,11 +28,7 @@ void TMainForm::CSVMenuClick()
         return;
     }
     // A photograph that is missing or cannot be copied is skipped without a message.
-    const QString folder = QFileInfo(path).absolutePath();
-    for (const typCustomerData* customer : listed) {
-        if (!customer->Photo.isEmpty())
-            CopyPhotoInto(customer->Photo, folder);
-    }
+    CopyPhotosBeside(listed, path);
     ShowInfoW(this, u"顧客情報のCSVファイルへの出力が完了しました。エクセル等で読込んで使用してください。");
 }
 

@@ -206,4 +206,20 @@ TEST_F(CsvExportFileTest, PhotographsThatAreNotCopied)
     EXPECT_EQ(Get(Photo(QStringLiteral("p.jpg"))), "picture");
 }
 
+TEST_F(CsvExportFileTest, PhotographsGoBesideTheExportButNeverOverIt)
+{
+    Put(Photo(QStringLiteral("a.jpg")), "picture a");
+    Put(Photo(QStringLiteral("list.csv")), "a picture named like the export");
+    typCustomerData a = Sato();
+    a.Photo = QStringLiteral("a.jpg");
+    typCustomerData named = Sato();
+    named.Photo = QStringLiteral("list.csv");
+    const typCustomerData none = Sato();
+    const QString csv = out.filePath(QStringLiteral("list.csv"));
+    Put(csv, "the export");
+    EXPECT_EQ(CopyPhotosBeside({&a, &named, &none}, csv), 1);
+    EXPECT_EQ(Get(out.filePath(QStringLiteral("a.jpg"))), "picture a");
+    EXPECT_EQ(Get(csv), "the export");
+}
+
 } // namespace
