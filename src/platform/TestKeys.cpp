@@ -1,6 +1,7 @@
 #include "platform/TestKeys.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QKeySequence>
 #include <QPointer>
@@ -69,11 +70,28 @@ void TypeFrom(const QPointer<QWidget>& mainWindow, const std::shared_ptr<const Q
 
 void TypeKey(QKeyCombination key, QWidget* fallback)
 {
-    QWindow* window = QGuiApplication::focusWindow();
+    // Where the keyboard goes: an open pop-up menu holds it; otherwise the focused window. A pop-up
+    // that has closed never keeps the keyboard (the offscreen platform may still call it focused).
+    const auto usable = [](QWindow* w) { return w && w->isVisible() && w->type() != Qt::Popup; };
+    QWindow* window = nullptr;
+    if (QWidget* popup = QApplication::activePopupWidget())
+        window = popup->window()->windowHandle();
+    if (!window && usable(QGuiApplication::focusWindow()))
+        window = QGuiApplication::focusWindow();
+    if (!window && QApplication::activeWindow() && usable(QApplication::activeWindow()->windowHandle()))
+        window = QApplication::activeWindow()->windowHandle();
     if (!window && fallback)
         window = fallback->window()->windowHandle();
     if (!window)
         return;
+    // The window that takes the keyboard is the active one, as on a desktop: its shortcuts work.
+    if (!QApplication::activePopupWidget() && QGuiApplication::focusWindow() != window) {
+        window->requestActivate();
+        QElapsedTimer waited;
+        waited.start();
+        while (QGuiApplication::focusWindow() != window && waited.elapsed() < 2000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
     const QString text = KeyText(key);
     const QPointer<QWindow> target(window);
     qt_handleKeyEvent(window, QEvent::KeyPress, key.key(), key.keyboardModifiers(), text, false, 1);

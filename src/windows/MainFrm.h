@@ -185,7 +185,7 @@ public:
     // its ten fields back in one replacement of the file (on failure the file-error box, nothing written).
     void CompanyMenuClick();
 
-    // ---- Commands: delete, copy, font size, help, about, the maker's pages, sort, the hidden
+    // ---- Commands: delete, save, copy, font size, help, about, the maker's pages, sort, the hidden
     // conversion item and the grid's pop-up menu (MainFrmCommands.cpp) ----
     // Enables a button or menu item and binds it to a command, which runs through RunCommand.
     void BindCommand(QToolButton* button, void (TMainForm::*handler)());
@@ -195,6 +195,14 @@ public:
     // photograph stays. Nothing happens when no customer is selected or the customer has left the
     // register.
     void CustomerDeleteBtnClick();
+    // "保存": saves the register; a failure is always reported.
+    void SaveBtnClick();
+    // Opening the File menu saves the register as well; a register already known not to be writable
+    // is not reported again at every opening.
+    void F1Click();
+    // "保存(&S)" and its Ctrl+S: saves the register once, reporting a failure. Chosen from the File
+    // menu, whose opening has just saved, it saves again only when that save failed.
+    void SaveMenuClick();
     // The pop-up item "顧客一覧表をコピー(&C)": the listed customers with the header row, without the
     // fixed column, TAB between cells and LF between rows. A hidden grid copies nothing.
     void CustomerGridCopyMenuClick();
@@ -221,6 +229,15 @@ public:
     // Ctrl+Shift+F12 (Alt may be held too), seen by the window before any of its controls: shows
     // the hidden item "データコンバート" for the rest of the run.
     void FormKeyDown();
+
+private:
+    // Whether the File menu's opening saved the register: set from its opening until its closing has
+    // been handled, so that the item chosen from it knows.
+    bool FileMenuOpeningSaved = false;
+    // The File menu closes: an item chosen from it is handled first, then the mark is cleared.
+    void F1Hide();
+
+public:
 
     // ---- Postcard (MainFrmPostcard.cpp) ----
     // "はがきの宛名印刷": for the selected customer, the position dialog, then the postcard filled from

@@ -1,4 +1,4 @@
-// The main window's own commands: delete, copy, the grid's pop-up menu, font size, help, about, the
+// The main window's own commands: delete, save, copy, the grid's pop-up menu, font size, help, about, the
 // maker's pages, the sort-key dialog and the hidden data-conversion item.
 #include "windows/MainFrm.h"
 
@@ -15,6 +15,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMenu>
+#include <QTimer>
 #include <QToolButton>
 
 void TMainForm::BindCommand(QToolButton* button, void (TMainForm::*handler)())
@@ -42,6 +43,28 @@ void TMainForm::CustomerDeleteBtnClick()
         return;
     Customers.EraseCustomer(number);
     RefreshGrid();
+}
+
+void TMainForm::SaveBtnClick()
+{
+    SaveCustomerRegister(false);
+}
+
+void TMainForm::F1Click()
+{
+    FileMenuOpeningSaved = SaveCustomerRegister(true);
+}
+
+void TMainForm::F1Hide()
+{
+    QTimer::singleShot(0, this, [this] { FileMenuOpeningSaved = false; });
+}
+
+void TMainForm::SaveMenuClick()
+{
+    if (FileMenuOpeningSaved)
+        return;
+    SaveCustomerRegister(false);
 }
 
 void TMainForm::CustomerGridCopyMenuClick()

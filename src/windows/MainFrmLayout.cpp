@@ -165,6 +165,7 @@ void TMainForm::BuildTopPanel()
     connect(EndSysBtn, &QToolButton::clicked, this, &TMainForm::EndSysBtnClick);
     BindCommand(CustomerDeleteBtn, &TMainForm::CustomerDeleteBtnClick);
     BindCommand(CustomerSortBtn, &TMainForm::CustomerSortBtnClick);
+    BindCommand(SaveBtn, &TMainForm::SaveBtnClick);
     BindCommand(DispUpBtn, &TMainForm::DispUpBtnClick);
     BindCommand(DispDownBtn, &TMainForm::DispDownBtnClick);
 
@@ -385,6 +386,10 @@ void TMainForm::BuildMainMenu()
     QMenuBar* bar = menuBar();
     F1 = bar->addMenu(QStringLiteral("ファイル(&F)"));
     SaveMenu = AddItem(F1, QStringLiteral("保存(&S)"), QKeySequence(Qt::CTRL | Qt::Key_S));
+    // Opening the menu saves the customers, as it always has.
+    connect(F1, &QMenu::aboutToShow, this, [this] { RunCommand(this, [this] { F1Click(); }); });
+    connect(F1, &QMenu::aboutToHide, this, &TMainForm::F1Hide);
+    BindCommand(SaveMenu, &TMainForm::SaveMenuClick);
     F1->addSeparator();
     CSVMenu = AddItem(F1, QStringLiteral("顧客データCSV出力(&C)"));
     BindCommand(CSVMenu, &TMainForm::CSVMenuClick);

@@ -54,7 +54,11 @@ TEST(MainCommandsRun, ADeletionReachesTheCustomerFileOnlyWhenSaved)
         std::string customerDat;
     };
     const std::string both = Complement(Cp932(kHeader) + Cp932(kFirst) + Cp932(kSecond));
-    for (const Case& c : {Case{"F5 quit", "yes", both}, Case{"F5 quit", "no", both}}) {
+    const std::string second = Complement(Cp932(kHeader) + Cp932(kSecond));
+    for (const Case& c : {Case{"F5 Ctrl+S quit", "yes", second}, Case{"F5 quit", "yes", both},
+                          Case{"F5 Ctrl+S quit", "no", both},
+                          // Opening the File menu saves.
+                          Case{"F5 Alt+F Esc quit", "yes", second}}) {
         SCOPED_TRACE(testing::Message() << c.keys << " / " << c.answers);
         ProgramFolder folder;
         ASSERT_TRUE(folder.IsValid());

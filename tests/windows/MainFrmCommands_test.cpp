@@ -7,6 +7,7 @@
 #include "platform/Cp932.h"
 #include "platform/ExeDir.h"
 #include "platform/TestKeys.h"
+#include "platform/TextFile.h"
 #include "support/RecordingOpener.h"
 #include "support/RecordingPresenter.h"
 #include "windows/ChangeRowSetFrm.h"
@@ -28,6 +29,7 @@
 #include <QWindow>
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <functional>
 #include <memory>
 #include <string>
@@ -90,6 +92,8 @@ protected:
         return numbers;
     }
     void SelectRow(int row) { form->CustomerGrid->SetRow(row); }
+    // A key typed as the keyboard types it, into the focused window or else the main window.
+    void Type(QKeyCombination key) { TypeKey(key, form.get()); }
 
     QTemporaryDir dir;
     RecordingPresenter presenter;
@@ -121,7 +125,7 @@ TEST_F(MainCommandsTest, DeleteAsksAndErasesOnlyOnYes)
         if (how == "button")
             form->CustomerDeleteBtn->click();
         else if (how == "F5")
-            TypeKey(Qt::Key_F5);
+            Type(Qt::Key_F5);
         else if (how == "menu")
             form->DeleteCustomerMainMenu->trigger();
         else
@@ -165,6 +169,84 @@ TEST_F(MainCommandsTest, ARowWhoseCustomerLeftTheRegisterOffersNothingToDelete)
     form->CustomerDeleteBtn->click();
     EXPECT_TRUE(presenter.boxes.empty());
     EXPECT_EQ(Customers.GetCount(), 2);
+}
+
+// ---- Save --------------------------------------------------------------------------------------
+
+// A folder that refuses every write while this lives (a read-only folder; the tests run as root).
+struct RefusingFolder {
+    explicit RefusingFolder(const QString& folder) { AtomicFile::SetRefusingFolderForTests(folder, EROFS); }
+    ~RefusingFolder() { AtomicFile::SetRefusingFolderForTests(QString(), 0); }
+};
+
+TEST_F(MainCommandsTest, EverySaveCommandSavesOnceAndReportsAFailure)
+{
+    Start();
+    const QString csv = dir.filePath(QStringLiteral("DATA/customer.csv"));
+    const QString dat = dir.filePath(QStringLiteral("DATA/customer.dat"));
+    const QString customerFiles = dir.filePath(QStringLiteral("DATA/customer."));
+    ASSERT_TRUE(QFile::exists(csv)); // the plain file lives until the next save
+    {
+        // On a folder that refuses writes, each command tries once and says so, naming the file.
+        RefusingFolder refusing(dir.filePath(QStringLiteral("DATA")));
+        struct Case {
+            const char* how;
+            std::function<void()> save;
+        };
+        for (const Case& c : {Case{"button", [&] { form->SaveBtn->click(); }},
+                              Case{"Ctrl+S", [&] { Type(Qt::CTRL | Qt::Key_S); }},
+                              Case{"item", [&] { form->SaveMenu->trigger(); }}}) {
+            presenter.boxes.clear();
+            c.save();
+            ASSERT_EQ(presenter.boxes.size(), 1u) << c.how;
+            EXPECT_EQ(presenter.boxes[0].kind, MessageKind::Error) << c.how;
+            EXPECT_TRUE(presenter.boxes[0].text.contains(customerFiles)) << c.how;
+        }
+    }
+    EXPECT_TRUE(QFile::exists(csv));
+
+    presenter.boxes.clear();
+    Type(Qt::CTRL | Qt::Key_S);
+    EXPECT_TRUE(presenter.boxes.empty());
+    EXPECT_FALSE(QFile::exists(csv));
+    EXPECT_TRUE(QFile::exists(dat));
+}
+
+TEST_F(MainCommandsTest, OpeningTheFileMenuSaves)
+{
+    Start();
+    const QString csv = dir.filePath(QStringLiteral("DATA/customer.csv"));
+    {
+        RefusingFolder refusing(dir.filePath(QStringLiteral("DATA")));
+        // The first failure is reported; once the register is known not to be writable, opening the
+        // menu tries quietly.
+        Type(Qt::ALT | Qt::Key_F);
+        ASSERT_TRUE(form->F1->isVisible());
+        EXPECT_EQ(presenter.boxes.size(), 1u);
+        Type(Qt::Key_Escape);
+        Type(Qt::ALT | Qt::Key_F);
+        EXPECT_EQ(presenter.boxes.size(), 1u);
+        // "保存(&S)" chosen from the menu: the opening did not save, so the item tries, and reports.
+        Type(Qt::Key_S);
+        EXPECT_FALSE(form->F1->isVisible());
+        EXPECT_EQ(presenter.boxes.size(), 2u);
+    }
+    EXPECT_TRUE(QFile::exists(csv));
+
+    // A writable folder: opening the menu saves.
+    presenter.boxes.clear();
+    Type(Qt::ALT | Qt::Key_F);
+    ASSERT_TRUE(form->F1->isVisible());
+    EXPECT_FALSE(QFile::exists(csv));
+    // The item chosen from it does not save a second time (the refusing folder would say so).
+    RefusingFolder refusing(dir.filePath(QStringLiteral("DATA")));
+    Type(Qt::Key_S);
+    EXPECT_FALSE(form->F1->isVisible());
+    EXPECT_TRUE(presenter.boxes.empty());
+    // Once the menu is closed, Ctrl+S saves on its own again.
+    QApplication::processEvents();
+    Type(Qt::CTRL | Qt::Key_S);
+    EXPECT_EQ(presenter.boxes.size(), 1u);
 }
 
 // ---- Copy --------------------------------------------------------------------------------------
@@ -259,6 +341,15 @@ TEST_F(MainCommandsTest, FontSizeButtonsStayWithinFiveAndEighteen)
         EXPECT_EQ(form->CustomerGrid->font().pointSize(), c.to);
         EXPECT_EQ(ReadSetting(QStringLiteral("FONTSIZE"), QString()), QString::number(c.to));
     }
+
+    // A settings file that cannot be written is reported by name; the list still shows the new size
+    // (29 up is 18).
+    RefusingFolder refusing(dir.path());
+    form->DispUpBtn->click();
+    ASSERT_EQ(presenter.boxes.size(), 1u);
+    EXPECT_EQ(presenter.boxes[0].kind, MessageKind::Error);
+    EXPECT_TRUE(presenter.boxes[0].text.contains(SettingsFilePath())) << presenter.boxes[0].text.toStdString();
+    EXPECT_EQ(form->CustomerGrid->font().pointSize(), 18);
 }
 
 // ---- Help and the maker's pages ----------------------------------------------------------------
@@ -270,7 +361,7 @@ TEST_F(MainCommandsTest, HelpAndTheMakersPagesOpenTheirTargets)
 
     // No help file: the error names its full path.
     opener.result = false;
-    TypeKey(Qt::Key_F1);
+    Type(Qt::Key_F1);
     ASSERT_EQ(presenter.boxes.size(), 1u);
     EXPECT_EQ(presenter.boxes[0].kind, MessageKind::Error);
     EXPECT_EQ(presenter.boxes[0].text, QStringLiteral("ヘルプファイル[%1]のオープンに失敗しました。").arg(help));
@@ -278,7 +369,7 @@ TEST_F(MainCommandsTest, HelpAndTheMakersPagesOpenTheirTargets)
     opener.result = true;
     opener.opened.clear();
     presenter.boxes.clear();
-    TypeKey(Qt::Key_F1);
+    Type(Qt::Key_F1);
     form->VellcrestMenu->trigger();
     form->TallyholdMenu->trigger();
     form->ProductInfoMenu->trigger();
@@ -310,17 +401,17 @@ TEST_F(MainCommandsTest, CtrlShiftF12RevealsTheDataConversionItemForGood)
     form->NameEdit->setFocus();
     for (const QKeyCombination key : {Qt::CTRL | Qt::Key_F12, Qt::SHIFT | Qt::Key_F12, Qt::ALT | Qt::Key_F12,
                                       QKeyCombination(Qt::Key_F12)}) {
-        TypeKey(key);
+        Type(key);
         EXPECT_FALSE(form->DataCovertMenu->isVisible()) << key.toCombined();
     }
-    TypeKey(Qt::CTRL | Qt::SHIFT | Qt::Key_F12);
+    Type(Qt::CTRL | Qt::SHIFT | Qt::Key_F12);
     EXPECT_TRUE(form->DataCovertMenu->isVisible());
-    TypeKey(Qt::CTRL | Qt::SHIFT | Qt::Key_F12);
+    Type(Qt::CTRL | Qt::SHIFT | Qt::Key_F12);
     EXPECT_TRUE(form->DataCovertMenu->isVisible());
 
     // With Alt held as well.
     Start();
-    TypeKey(Qt::CTRL | Qt::SHIFT | Qt::ALT | Qt::Key_F12);
+    Type(Qt::CTRL | Qt::SHIFT | Qt::ALT | Qt::Key_F12);
     EXPECT_TRUE(form->DataCovertMenu->isVisible());
 }
 

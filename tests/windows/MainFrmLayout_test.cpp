@@ -88,7 +88,6 @@ TEST(MainFormLayout, ButtonsAndQuickSearchFields)
     EXPECT_EQ(form.DispUpBtn->size(), QSize(90, 24));
     EXPECT_EQ(form.DispUpBtn->focusPolicy(), Qt::ClickFocus);
     EXPECT_TRUE(form.EndSysBtn->isEnabled());
-    EXPECT_FALSE(form.SaveBtn->isEnabled());
     EXPECT_EQ(form.QuickSearchGroup->title(), QStringLiteral("クイック検索"));
     EXPECT_EQ(form.CustomerNumberUEdit->maxLength(), 4);
     EXPECT_EQ(form.CustomerNumberLEdit->maxLength(), 4);
