@@ -13,7 +13,9 @@
 #include <QStyleOptionComboBox>
 #include <QStylePainter>
 
+#include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 TChangeRowSetForm* ChangeRowSetForm = nullptr;
 
@@ -90,7 +92,8 @@ TChangeRowSetForm::TChangeRowSetForm(QWidget* owner) : QDialog(owner)
     setFont(PGothicFont());
     setFixedSize(239, 235);
 
-    const std::array<QString, 3> captions = {QStringLiteral("最優先される項目"), QStringLiteral("２番目に優先される項目"),
+    const std::array<QString, 3> captions = {QStringLiteral("最優先される項目"),
+                                             QStringLiteral("２番目に優先される項目"),
                                              QStringLiteral("３番目に優先される項目")};
     for (int p = 0; p < 3; ++p) {
         auto* group = new QGroupBox(captions[static_cast<size_t>(p)], this);

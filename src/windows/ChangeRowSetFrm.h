@@ -47,11 +47,11 @@ public:
     QStringList ColumnNames;
 
     std::array<QGroupBox*, 3> GroupBoxes{};
-    std::array<TKeyComboBox*, 3> CBox{};        // CBox_0..CBox_2, Tag 0..2 = index
-    std::array<QRadioButton*, 3> AscendingBtn{}; // RBtn_00, RBtn_10, RBtn_20 "昇順"
+    std::array<TKeyComboBox*, 3> CBox{};          // CBox_0..CBox_2, Tag 0..2 = index
+    std::array<QRadioButton*, 3> AscendingBtn{};  // RBtn_00, RBtn_10, RBtn_20 "昇順"
     std::array<QRadioButton*, 3> DescendingBtn{}; // RBtn_01, RBtn_11, RBtn_21 "降順"
-    QPushButton* SettingBtn = nullptr; // "設定"
-    QPushButton* Button2 = nullptr;    // "ｷｬﾝｾﾙ"
+    QPushButton* SettingBtn = nullptr;            // "設定"
+    QPushButton* Button2 = nullptr;               // "ｷｬﾝｾﾙ"
 
     // A combo opens its list: it is refilled with the columns that no other combo has chosen (the
     // first never offers the empty entry), keeping its choice when that is still offered.

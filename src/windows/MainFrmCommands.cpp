@@ -21,13 +21,15 @@
 void TMainForm::BindCommand(QToolButton* button, void (TMainForm::*handler)())
 {
     button->setEnabled(true);
-    connect(button, &QToolButton::clicked, this, [this, handler] { RunCommand(this, [this, handler] { (this->*handler)(); }); });
+    connect(button, &QToolButton::clicked, this,
+            [this, handler] { RunCommand(this, [this, handler] { (this->*handler)(); }); });
 }
 
 void TMainForm::BindCommand(QAction* item, void (TMainForm::*handler)())
 {
     item->setEnabled(true);
-    connect(item, &QAction::triggered, this, [this, handler] { RunCommand(this, [this, handler] { (this->*handler)(); }); });
+    connect(item, &QAction::triggered, this,
+            [this, handler] { RunCommand(this, [this, handler] { (this->*handler)(); }); });
 }
 
 void TMainForm::CustomerDeleteBtnClick()

@@ -72,13 +72,15 @@ protected:
 
 TEST_F(SortDialogTest, ShowsTheKeysItWasGiven)
 {
-    struct Case {
+    struct Case
+    {
         std::array<int, 3> keys;
         std::array<int, 3> index;      // the selected combo entries
         std::array<bool, 3> ascending; // which radio of each row is on
     };
-    for (const Case& c : {Case{{1, 0, 0}, {1, 0, 0}, {true, true, true}}, Case{{-2, 3, -1}, {2, 3, 1}, {false, true, false}},
-                          Case{{9, 0, 0}, {-1, 0, 0}, {true, true, true}}}) {
+    for (const Case& c :
+         {Case{{1, 0, 0}, {1, 0, 0}, {true, true, true}}, Case{{-2, 3, -1}, {2, 3, 1}, {false, true, false}},
+          Case{{9, 0, 0}, {-1, 0, 0}, {true, true, true}}}) {
         std::array<int, 3> keys = c.keys;
         Run(keys, [&] {
             for (int p = 0; p < 3; ++p) {
@@ -91,7 +93,7 @@ TEST_F(SortDialogTest, ShowsTheKeysItWasGiven)
         EXPECT_EQ(keys, c.keys);
     }
     EXPECT_EQ(form.ColumnNames, (QStringList{QString(), QStringLiteral("番号"), QStringLiteral("名前"),
-                                            QStringLiteral("住所"), QStringLiteral("名前")}));
+                                             QStringLiteral("住所"), QStringLiteral("名前")}));
 }
 
 TEST_F(SortDialogTest, ListsOfferOnlyTheColumnsNotChosenElsewhere)
@@ -100,7 +102,8 @@ TEST_F(SortDialogTest, ListsOfferOnlyTheColumnsNotChosenElsewhere)
     const QString number = QStringLiteral("番号");
     const QString name = QStringLiteral("名前");
     const QString address = QStringLiteral("住所");
-    struct Case {
+    struct Case
+    {
         std::array<int, 3> keys;
         int combo;
         QStringList offered;
@@ -129,7 +132,8 @@ TEST_F(SortDialogTest, ListsOfferOnlyTheColumnsNotChosenElsewhere)
 TEST_F(SortDialogTest, OkGivesBackTheChosenKeys)
 {
     const QString none;
-    struct Case {
+    struct Case
+    {
         const char* what;
         std::array<int, 3> keys;
         std::function<void()> choose;
@@ -138,13 +142,14 @@ TEST_F(SortDialogTest, OkGivesBackTheChosenKeys)
     for (const Case& c : {
              Case{"unchanged", {1, 0, 0}, [] {}, {1, 0, 0}},
              Case{"unchanged, descending", {-2, 3, -1}, [] {}, {-2, 3, -1}},
-             Case{"a second key descending", {1, 0, 0},
-                  [this] { Choose(1, QStringLiteral("住所"), true); }, {1, -3, 0}},
-             Case{"a third key without a second moves up", {1, 0, 0},
-                  [this] { Choose(2, QStringLiteral("名前"), true); }, {1, -2, 0}},
+             Case{
+                 "a second key descending", {1, 0, 0}, [this] { Choose(1, QStringLiteral("住所"), true); }, {1, -3, 0}},
+             Case{"a third key without a second moves up",
+                  {1, 0, 0},
+                  [this] { Choose(2, QStringLiteral("名前"), true); },
+                  {1, -2, 0}},
              Case{"the second key removed", {2, 1, -3}, [this, none] { Choose(1, none); }, {2, -3, 0}},
-             Case{"the first key changed", {1, 0, 0},
-                  [this] { Choose(0, QStringLiteral("住所"), true); }, {-3, 0, 0}},
+             Case{"the first key changed", {1, 0, 0}, [this] { Choose(0, QStringLiteral("住所"), true); }, {-3, 0, 0}},
              // Two columns with one header: either choice is stored as the lower column number.
              Case{"a shared header", {1, 0, 0}, [this] { form.CBox[1]->setCurrentIndex(4); }, {1, 2, 0}},
          }) {

@@ -1,6 +1,6 @@
 // The main window's commands in the real program, started in a temporary program folder and typed
 // at from the keyboard: what they leave in the customer file.
-#include "platform/Cp932.h"
+#include "support/CustomerFileBytes.h"
 #include "support/ProgramFolder.h"
 
 #include <QProcessEnvironment>
@@ -9,18 +9,6 @@
 #include <string>
 
 namespace {
-
-std::string Cp932(const char* utf8)
-{
-    return ToCodePage(QString::fromUtf8(utf8));
-}
-
-std::string Complement(std::string bytes)
-{
-    for (char& c : bytes)
-        c = static_cast<char>(~static_cast<unsigned char>(c));
-    return bytes;
-}
 
 const char* const kHeader = "顧客番号,お名前,敬称,所属部署,役職,郵便番号,住所,住所２,電話番号,登録日,写真,備考,"
                             "摘要,性別,血液型,生年,誕生日,重要度,フリガナ,勤務先名,ＦＡＸ番号,ｅメール,URL\r\n";
@@ -43,22 +31,23 @@ QStringList TypeInto(const ProgramFolder& folder, const char* keys, const char* 
     return folder.LogLines();
 }
 
-const QString kDeleteQuestion =
-    QStringLiteral("yesno\tTallyhold フリー版\t顧客情報[顧客番号：00-0001][お名前：山田　太郎]を削除してもよろしいですか");
+const QString kDeleteQuestion = QStringLiteral(
+    "yesno\tTallyhold フリー版\t顧客情報[顧客番号：00-0001][お名前：山田　太郎]を削除してもよろしいですか");
 
 TEST(MainCommandsRun, ADeletionReachesTheCustomerFileOnlyWhenSaved)
 {
-    struct Case {
+    struct Case
+    {
         const char* keys;
         const char* answers;
         std::string customerDat;
     };
     const std::string both = Complement(Cp932(kHeader) + Cp932(kFirst) + Cp932(kSecond));
     const std::string second = Complement(Cp932(kHeader) + Cp932(kSecond));
-    for (const Case& c : {Case{"F5 Ctrl+S quit", "yes", second}, Case{"F5 quit", "yes", both},
-                          Case{"F5 Ctrl+S quit", "no", both},
-                          // Opening the File menu saves.
-                          Case{"F5 Alt+F Esc quit", "yes", second}}) {
+    for (const Case& c :
+         {Case{"F5 Ctrl+S quit", "yes", second}, Case{"F5 quit", "yes", both}, Case{"F5 Ctrl+S quit", "no", both},
+          // Opening the File menu saves.
+          Case{"F5 Alt+F Esc quit", "yes", second}}) {
         SCOPED_TRACE(testing::Message() << c.keys << " / " << c.answers);
         ProgramFolder folder;
         ASSERT_TRUE(folder.IsValid());

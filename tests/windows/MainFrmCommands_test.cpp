@@ -105,16 +105,17 @@ protected:
 
 TEST_F(MainCommandsTest, DeleteAsksAndErasesOnlyOnYes)
 {
-    struct Case {
+    struct Case
+    {
         const char* how;
         int answer;
         QStringList remaining;
     };
     const QStringList all = {QStringLiteral("00-0001"), QStringLiteral("00-0002"), QStringLiteral("00-0003")};
     const QStringList withoutSecond = {QStringLiteral("00-0001"), QStringLiteral("00-0003")};
-    for (const Case& c : {Case{"button", IdNo, all}, Case{"button", IdYes, withoutSecond},
-                          Case{"F5", IdYes, withoutSecond}, Case{"menu", IdNo, all},
-                          Case{"pop-up", IdYes, withoutSecond}}) {
+    for (const Case& c :
+         {Case{"button", IdNo, all}, Case{"button", IdYes, withoutSecond}, Case{"F5", IdYes, withoutSecond},
+          Case{"menu", IdNo, all}, Case{"pop-up", IdYes, withoutSecond}}) {
         SCOPED_TRACE(c.how);
         Start();
         Write(QStringLiteral("PHOTO/00-0002.jpg"), "jpeg");
@@ -174,7 +175,8 @@ TEST_F(MainCommandsTest, ARowWhoseCustomerLeftTheRegisterOffersNothingToDelete)
 // ---- Save --------------------------------------------------------------------------------------
 
 // A folder that refuses every write while this lives (a read-only folder; the tests run as root).
-struct RefusingFolder {
+struct RefusingFolder
+{
     explicit RefusingFolder(const QString& folder) { AtomicFile::SetRefusingFolderForTests(folder, EROFS); }
     ~RefusingFolder() { AtomicFile::SetRefusingFolderForTests(QString(), 0); }
 };
@@ -189,13 +191,14 @@ TEST_F(MainCommandsTest, EverySaveCommandSavesOnceAndReportsAFailure)
     {
         // On a folder that refuses writes, each command tries once and says so, naming the file.
         RefusingFolder refusing(dir.filePath(QStringLiteral("DATA")));
-        struct Case {
+        struct Case
+        {
             const char* how;
             std::function<void()> save;
         };
-        for (const Case& c : {Case{"button", [&] { form->SaveBtn->click(); }},
-                              Case{"Ctrl+S", [&] { Type(Qt::CTRL | Qt::Key_S); }},
-                              Case{"item", [&] { form->SaveMenu->trigger(); }}}) {
+        for (const Case& c :
+             {Case{"button", [&] { form->SaveBtn->click(); }}, Case{"Ctrl+S", [&] { Type(Qt::CTRL | Qt::Key_S); }},
+              Case{"item", [&] { form->SaveMenu->trigger(); }}}) {
             presenter.boxes.clear();
             c.save();
             ASSERT_EQ(presenter.boxes.size(), 1u) << c.how;
@@ -258,8 +261,9 @@ TEST_F(MainCommandsTest, CopyPutsTheWholeListWithItsHeaderOnTheClipboard)
           "00-0001,山田　太郎,様,営業部,部長,100-0001,東京都,ビル,03-1111-2222,2024/03/05,,,,1,3,1970,03/05,99,"
           "ﾔﾏﾀﾞ,見本,03-9,t@example.jp,https://example.jp/\r\n"
           "00-0002,乙,,,,,,,,,,,,,,,,,,,,,\r\n");
-    const QString header = QStringLiteral("顧客番号\t登録日\tお名前\t敬称\tフリガナ\t性別\t血液型\t生年\t誕生日\t重要度\t"
-                                          "勤務先名\t役職\t郵便番号\t住所\t電話番号\tｅメール");
+    const QString header =
+        QStringLiteral("顧客番号\t登録日\tお名前\t敬称\tフリガナ\t性別\t血液型\t生年\t誕生日\t重要度\t"
+                       "勤務先名\t役職\t郵便番号\t住所\t電話番号\tｅメール");
     const QString first = QStringLiteral("00-0001\t2024/03/05\t山田　太郎\t様\tﾔﾏﾀﾞ\t女性\tＡＢ型\t1970\t03/05\t未定\t"
                                          "見本\t部長\t100-0001\t東京都 ビル\t03-1111-2222\tt@example.jp");
     const QString second = QStringLiteral("00-0002\t\t乙\t\t\t男性\t不明\t\t\tＡ\t\t\t\t \t\t");
@@ -293,17 +297,18 @@ TEST_F(MainCommandsTest, PopUpMenuOpensOnDataRowsOnly)
     const QPoint belowTheRows(header.x(), grid->CellRect(2, 3).bottom() + 40);
     ASSERT_LT(belowTheRows.y(), grid->viewport()->height());
 
-    struct Case {
+    struct Case
+    {
         const char* where;
         QPoint pos;
         bool keyboard;
         bool opens;
         int currentRow;
     };
-    for (const Case& c : {Case{"header", header, false, false, 1}, Case{"below the rows", belowTheRows, false, false, 1},
-                          Case{"third row", thirdRow, false, true, 3},
-                          Case{"fixed column", fixedColumnOfSecondRow, false, true, 2},
-                          Case{"keyboard", QPoint(), true, true, 1}}) {
+    for (const Case& c :
+         {Case{"header", header, false, false, 1}, Case{"below the rows", belowTheRows, false, false, 1},
+          Case{"third row", thirdRow, false, true, 3}, Case{"fixed column", fixedColumnOfSecondRow, false, true, 2},
+          Case{"keyboard", QPoint(), true, true, 1}}) {
         SCOPED_TRACE(c.where);
         SelectRow(1);
         QContextMenuEvent event(c.keyboard ? QContextMenuEvent::Keyboard : QContextMenuEvent::Mouse, c.pos,
@@ -327,7 +332,8 @@ TEST_F(MainCommandsTest, PopUpMenuOpensOnDataRowsOnly)
 
 TEST_F(MainCommandsTest, FontSizeButtonsStayWithinFiveAndEighteen)
 {
-    struct Case {
+    struct Case
+    {
         int from;
         bool up;
         int to;
@@ -399,8 +405,8 @@ TEST_F(MainCommandsTest, CtrlShiftF12RevealsTheDataConversionItemForGood)
     EXPECT_FALSE(form->DataCovertMenu->isVisible());
     // The window sees the key wherever the focus is.
     form->NameEdit->setFocus();
-    for (const QKeyCombination key : {Qt::CTRL | Qt::Key_F12, Qt::SHIFT | Qt::Key_F12, Qt::ALT | Qt::Key_F12,
-                                      QKeyCombination(Qt::Key_F12)}) {
+    for (const QKeyCombination key :
+         {Qt::CTRL | Qt::Key_F12, Qt::SHIFT | Qt::Key_F12, Qt::ALT | Qt::Key_F12, QKeyCombination(Qt::Key_F12)}) {
         Type(key);
         EXPECT_FALSE(form->DataCovertMenu->isVisible()) << key.toCombined();
     }
@@ -422,7 +428,8 @@ TEST_F(MainCommandsTest, SortCommandResortsTheRowsAlsoAfterACancel)
     Start();
     TChangeRowSetForm dialog(form.get());
     ChangeRowSetForm = &dialog;
-    struct Reset {
+    struct Reset
+    {
         ~Reset() { ChangeRowSetForm = nullptr; }
     } reset;
 
@@ -432,7 +439,8 @@ TEST_F(MainCommandsTest, SortCommandResortsTheRowsAlsoAfterACancel)
     QTimer::singleShot(0, &dialog, [&] { dialog.Button2->click(); });
     form->CustomerSortBtn->click();
     EXPECT_EQ(form->SortKeys, (std::array<int, 3>{-1, 0, 0}));
-    EXPECT_EQ(Numbers(), (QStringList{QStringLiteral("00-0003"), QStringLiteral("00-0002"), QStringLiteral("00-0001")}));
+    EXPECT_EQ(Numbers(),
+              (QStringList{QStringLiteral("00-0003"), QStringLiteral("00-0002"), QStringLiteral("00-0001")}));
 
     // Confirmed: by name ascending.
     QTimer::singleShot(0, &dialog, [&] {
@@ -442,7 +450,8 @@ TEST_F(MainCommandsTest, SortCommandResortsTheRowsAlsoAfterACancel)
     });
     form->CustomerSortBtn->click();
     EXPECT_EQ(form->SortKeys, (std::array<int, 3>{3, 0, 0}));
-    EXPECT_EQ(Numbers(), (QStringList{QStringLiteral("00-0003"), QStringLiteral("00-0001"), QStringLiteral("00-0002")}));
+    EXPECT_EQ(Numbers(),
+              (QStringList{QStringLiteral("00-0003"), QStringLiteral("00-0001"), QStringLiteral("00-0002")}));
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 // The real program, started as a user starts it, in a temporary program folder of its own: what it
 // leaves in the folder after start-up and close.
-#include "platform/Cp932.h"
+#include "support/CustomerFileBytes.h"
 #include "support/ProgramFolder.h"
 
 #include <QFile>
@@ -10,18 +10,6 @@
 #include <string>
 
 namespace {
-
-std::string Cp932(const char* utf8)
-{
-    return ToCodePage(QString::fromUtf8(utf8));
-}
-
-std::string Complement(std::string bytes)
-{
-    for (char& c : bytes)
-        c = static_cast<char>(~static_cast<unsigned char>(c));
-    return bytes;
-}
 
 // Runs the program in the folder and lets it close itself after start-up, as the close box would.
 // Returns the log of message boxes and opened documents (empty when there was none).
