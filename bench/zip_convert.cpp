@@ -8,6 +8,8 @@
 #include "platform/ExeDir.h"
 #include "platform/TextFile.h"
 
+#include "RandomText.h"
+
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -18,16 +20,6 @@
 #include <string>
 
 namespace {
-
-QString Pick(std::mt19937& rng, const QString& pool, int minLength, int maxLength)
-{
-    std::uniform_int_distribution<int> length(minLength, maxLength);
-    std::uniform_int_distribution<qsizetype> index(0, pool.size() - 1);
-    QString text;
-    for (int n = length(rng); n > 0; --n)
-        text += pool[index(rng)];
-    return text;
-}
 
 std::string GenerateNationalList(int lines)
 {

@@ -7,6 +7,8 @@
 #include "platform/ExeDir.h"
 #include "platform/TextFile.h"
 
+#include "RandomText.h"
+
 #include <QDir>
 #include <QString>
 #include <QTemporaryDir>
@@ -39,16 +41,6 @@ double CpuMilliseconds()
     timespec t{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
     return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1e6;
-}
-
-QString Pick(std::mt19937& rng, const QString& pool, int minLength, int maxLength)
-{
-    std::uniform_int_distribution<int> length(minLength, maxLength);
-    std::uniform_int_distribution<qsizetype> index(0, pool.size() - 1);
-    QString text;
-    for (int n = length(rng); n > 0; --n)
-        text += pool[index(rng)];
-    return text;
 }
 
 std::string GenerateZipCsv(int lines)

@@ -16,6 +16,7 @@
 
 #include <QString>
 #include <QStringView>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,6 +32,27 @@ int SplitTsvLine(std::string& line, std::vector<std::string_view>& fields);
 // SplitCsvLine on `length` bytes at `line` inside a larger buffer, which is rewritten in place; for
 // readers that split a whole file's lines without copying each one.
 int SplitCsvLine(char* line, size_t length, std::vector<std::string_view>& fields);
+
+// Splits every line of a whole CP932 file's bytes at commas, in place, reading the lines as the C run
+// time's text mode does: a line ends at LF, a CR just before that LF belongs to the line end, any
+// other CR is data, and the last line needs no line end. Calls onLine(fields) for each line; the
+// views point into `bytes` and stay valid until it is changed (an empty line gives no fields).
+template <typename OnLine>
+void SplitCsvLines(std::string& bytes, OnLine&& onLine)
+{
+    std::vector<std::string_view> fields;
+    size_t pos = 0;
+    while (pos < bytes.size()) {
+        char* const line = bytes.data() + pos;
+        const void* lf = std::memchr(line, '\n', bytes.size() - pos);
+        size_t length = lf ? static_cast<size_t>(static_cast<const char*>(lf) - line) : bytes.size() - pos;
+        pos += lf ? length + 1 : length;
+        if (lf && length > 0 && line[length - 1] == '\r')
+            --length;
+        SplitCsvLine(line, length, fields);
+        onLine(static_cast<const std::vector<std::string_view>&>(fields));
+    }
+}
 
 // UTF-16 forms: the line is converted to CP932 (a character CP932 cannot hold becomes "?"), split
 // with the code-page form, and the fields are converted back and written into `line` back to back,

@@ -8,7 +8,6 @@
 #include <QFileInfo>
 
 #include <algorithm>
-#include <cstring>
 #include <vector>
 
 namespace {
@@ -44,22 +43,14 @@ std::string ConvertNationalZipList(std::string_view nationalList)
     std::string buffer(nationalList);
     std::vector<Entry> entries;
     entries.reserve(static_cast<size_t>(std::count(buffer.begin(), buffer.end(), '\n')) + 1);
-    std::vector<std::string_view> fields;
-    size_t pos = 0;
-    while (pos < buffer.size()) {
-        char* const line = buffer.data() + pos;
-        const void* lf = std::memchr(line, '\n', buffer.size() - pos);
-        size_t length = lf ? static_cast<size_t>(static_cast<const char*>(lf) - line) : buffer.size() - pos;
-        pos += lf ? length + 1 : length;
-        if (lf && length > 0 && line[length - 1] == '\r')
-            --length;
-        if (SplitCsvLine(line, length, fields) != 15)
-            continue;
+    SplitCsvLines(buffer, [&](const std::vector<std::string_view>& fields) {
+        if (fields.size() != 15)
+            return;
         Entry entry{fields[2], fields[6], fields[7], fields[8], IsAscii(fields[2]), {}};
         if (!entry.ascii)
             entry.wideCode = FromCodePage(entry.code);
         entries.push_back(std::move(entry));
-    }
+    });
 
     // Stable: lines with the same code stay in file order, and the last of each run is written.
     std::stable_sort(entries.begin(), entries.end(),

@@ -8,7 +8,6 @@
 #include <QDir>
 
 #include <algorithm>
-#include <cstring>
 #include <limits>
 
 ZipTableCL ZipTable;
@@ -204,20 +203,11 @@ bool LoadZipTable()
         return false;
     ZipTable.clear();
     ZipTableLoader loader(ZipTable, bytes);
-    std::vector<std::string_view> fields;
-    size_t pos = 0;
-    while (pos < bytes.size()) {
-        char* const line = bytes.data() + pos;
-        const void* lf = std::memchr(line, '\n', bytes.size() - pos);
-        size_t length = lf ? static_cast<size_t>(static_cast<const char*>(lf) - line) : bytes.size() - pos;
-        pos += lf ? length + 1 : length;
-        // Text mode: a CR directly before the LF belongs to the line end; any other CR is data.
-        if (lf && length > 0 && line[length - 1] == '\r')
-            --length;
-        // Lines are split whole, however long; a line that is not exactly four fields is skipped.
-        if (SplitCsvLine(line, length, fields) == 4)
+    // Lines are split whole, however long; a line that is not exactly four fields is skipped.
+    SplitCsvLines(bytes, [&](const std::vector<std::string_view>& fields) {
+        if (fields.size() == 4)
             loader.Add(fields[0], fields[1], fields[2], fields[3]);
-    }
+    });
     loader.Finish();
     return true;
 }

@@ -6,6 +6,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "support/FileBytes.h"
+
 #include <string>
 
 namespace {
@@ -26,12 +28,8 @@ protected:
         AtomicFile::SetFailAfterBytesForTests(-1);
     }
     QString Ini() const { return dir.filePath(QStringLiteral("ledgora.ini")); }
-    void Put(const std::string& bytes) { ASSERT_TRUE(WriteFileAtomically(Ini(), bytes)); }
-    std::string Bytes() const
-    {
-        std::string b;
-        return ReadFileBytes(Ini(), b) ? b : std::string("<missing>");
-    }
+    void Put(const std::string& bytes) { PutFileBytes(Ini(), bytes); }
+    std::string Bytes() const { return FileBytes(Ini()); }
     QTemporaryDir dir;
 };
 
@@ -41,7 +39,7 @@ TEST_F(CompanyInfoTest, FirstOpeningGivesEmptyDetailsAndTaxRateFive)
     for (size_t i = 0; i + 1 < values.size(); ++i)
         EXPECT_EQ(values[i], QString()) << i;
     EXPECT_EQ(values[9], QStringLiteral("5"));
-    EXPECT_EQ(Bytes(), "<missing>");
+    EXPECT_EQ(Bytes(), MissingFile);
 }
 
 TEST_F(CompanyInfoTest, StoredValuesAreReadAndAnEmptyTaxRateStaysEmpty)

@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "support/FileBytes.h"
+
 #include <string>
 #include <vector>
 
@@ -153,12 +155,6 @@ protected:
         SetExeDirForTests(QString());
         AtomicFile::SetFailAfterBytesForTests(-1);
     }
-    static void Put(const QString& path, const std::string& bytes) { ASSERT_TRUE(WriteFileAtomically(path, bytes)); }
-    static std::string Get(const QString& path)
-    {
-        std::string bytes;
-        return ReadFileBytes(path, bytes) ? bytes : std::string("<missing>");
-    }
     QString Photo(const QString& name) const { return program.filePath(QStringLiteral("PHOTO/") + name); }
 
     QTemporaryDir program;
@@ -168,58 +164,58 @@ protected:
 TEST_F(CsvExportFileTest, FailedWriteLeavesTheOldFile)
 {
     const QString path = out.filePath(QStringLiteral("list.csv"));
-    Put(path, "old");
+    PutFileBytes(path, "old");
     const typCustomerData sato = Sato();
     AtomicFile::SetFailAfterBytesForTests(10);
     QString error;
     EXPECT_FALSE(WriteCustomerCsv(path, {&sato}, &error));
     EXPECT_FALSE(error.isEmpty());
-    EXPECT_EQ(Get(path), "old");
+    EXPECT_EQ(FileBytes(path), "old");
     AtomicFile::SetFailAfterBytesForTests(-1);
     EXPECT_TRUE(WriteCustomerCsv(path, {&sato}));
-    EXPECT_EQ(Get(path), kHeader + "\r\n" + kSatoLine);
+    EXPECT_EQ(FileBytes(path), kHeader + "\r\n" + kSatoLine);
 }
 
 TEST_F(CsvExportFileTest, PhotographIsCopiedByteForByteReplacingAFileOfThatName)
 {
     const std::string picture("\xff\xd8\xff\xe0\0\x10JFIF\0\r\n\x1a", 15);
-    Put(Photo(QStringLiteral("A1-0001.jpg")), picture);
+    PutFileBytes(Photo(QStringLiteral("A1-0001.jpg")), picture);
     const QString target = out.filePath(QStringLiteral("A1-0001.jpg"));
-    Put(target, "an older picture of another length");
+    PutFileBytes(target, "an older picture of another length");
     EXPECT_TRUE(CopyPhotoInto(QStringLiteral("A1-0001.jpg"), out.path()));
-    EXPECT_EQ(Get(target), picture);
+    EXPECT_EQ(FileBytes(target), picture);
 }
 
 TEST_F(CsvExportFileTest, PhotographsThatAreNotCopied)
 {
-    Put(Photo(QStringLiteral("p.jpg")), "picture");
-    Put(out.filePath(QStringLiteral("secret")), "outside");
+    PutFileBytes(Photo(QStringLiteral("p.jpg")), "picture");
+    PutFileBytes(out.filePath(QStringLiteral("secret")), "outside");
     // A missing picture, names that would reach outside the folders, and the folder itself.
     for (const char* name : {"missing.jpg", "../secret", "..\\secret", "sub/p.jpg", ".", "..", ""})
         EXPECT_FALSE(CopyPhotoInto(QString::fromUtf8(name), out.path())) << name;
-    EXPECT_EQ(Get(out.filePath(QStringLiteral("secret"))), "outside");
+    EXPECT_EQ(FileBytes(out.filePath(QStringLiteral("secret"))), "outside");
     EXPECT_EQ(QDir(out.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("secret")});
 
     // An export saved into PHOTO would copy each picture onto itself: it is left alone.
     EXPECT_FALSE(CopyPhotoInto(QStringLiteral("p.jpg"), program.filePath(QStringLiteral("PHOTO"))));
     EXPECT_FALSE(CopyPhotoInto(QStringLiteral("p.jpg"), program.filePath(QStringLiteral("PHOTO/../PHOTO"))));
-    EXPECT_EQ(Get(Photo(QStringLiteral("p.jpg"))), "picture");
+    EXPECT_EQ(FileBytes(Photo(QStringLiteral("p.jpg"))), "picture");
 }
 
 TEST_F(CsvExportFileTest, PhotographsGoBesideTheExportButNeverOverIt)
 {
-    Put(Photo(QStringLiteral("a.jpg")), "picture a");
-    Put(Photo(QStringLiteral("list.csv")), "a picture named like the export");
+    PutFileBytes(Photo(QStringLiteral("a.jpg")), "picture a");
+    PutFileBytes(Photo(QStringLiteral("list.csv")), "a picture named like the export");
     typCustomerData a = Sato();
     a.Photo = QStringLiteral("a.jpg");
     typCustomerData named = Sato();
     named.Photo = QStringLiteral("list.csv");
     const typCustomerData none = Sato();
     const QString csv = out.filePath(QStringLiteral("list.csv"));
-    Put(csv, "the export");
+    PutFileBytes(csv, "the export");
     EXPECT_EQ(CopyPhotosBeside({&a, &named, &none}, csv), 1);
-    EXPECT_EQ(Get(out.filePath(QStringLiteral("a.jpg"))), "picture a");
-    EXPECT_EQ(Get(csv), "the export");
+    EXPECT_EQ(FileBytes(out.filePath(QStringLiteral("a.jpg"))), "picture a");
+    EXPECT_EQ(FileBytes(csv), "the export");
 }
 
 } // namespace

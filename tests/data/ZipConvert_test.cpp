@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "support/FileBytes.h"
+
 #include <string>
 
 namespace {
@@ -24,9 +26,7 @@ const std::string kSmallZip =
 
 std::string Fixture()
 {
-    std::string bytes;
-    EXPECT_TRUE(ReadFileBytes(QStringLiteral(LEDGORA_FIXTURES_DIR "/ken_all_small.csv"), bytes));
-    return bytes;
+    return FileBytes(QStringLiteral(LEDGORA_FIXTURES_DIR "/ken_all_small.csv"));
 }
 
 TEST(ZipConvertTest, NationalListFixture)
@@ -86,19 +86,15 @@ protected:
         SetExeDirForTests(QString());
         AtomicFile::SetFailAfterBytesForTests(-1);
     }
-    std::string Zip() const
-    {
-        std::string bytes;
-        return ReadFileBytes(dir.filePath(QStringLiteral("zip.csv")), bytes) ? bytes : std::string("<missing>");
-    }
+    std::string Zip() const { return FileBytes(dir.filePath(QStringLiteral("zip.csv"))); }
     QTemporaryDir dir;
 };
 
 TEST_F(ZipConvertFileTest, ConvertsTheProgramFoldersListAndLeavesTheLoadedTableAlone)
 {
-    ASSERT_TRUE(WriteFileAtomically(dir.filePath(QStringLiteral("zip.csv")), "1234567,P,\"T\",\"U\"\r\n"));
+    PutFileBytes(dir.filePath(QStringLiteral("zip.csv")), "1234567,P,\"T\",\"U\"\r\n");
     ASSERT_TRUE(LoadZipTable());
-    ASSERT_TRUE(WriteFileAtomically(dir.filePath(QStringLiteral("KEN_ALL.CSV")), Fixture()));
+    PutFileBytes(dir.filePath(QStringLiteral("KEN_ALL.CSV")), Fixture());
 
     EXPECT_EQ(ConvertZipFile(), ZipConvertResult::Written);
     EXPECT_EQ(Zip(), kSmallZip);
@@ -117,11 +113,11 @@ TEST_F(ZipConvertFileTest, ConvertsTheProgramFoldersListAndLeavesTheLoadedTableA
 TEST_F(ZipConvertFileTest, OldTableStaysWhenTheListIsMissingOrTheTableCannotBeWritten)
 {
     const std::string old = "1234567,P,\"T\",\"U\"\r\n";
-    ASSERT_TRUE(WriteFileAtomically(dir.filePath(QStringLiteral("zip.csv")), old));
+    PutFileBytes(dir.filePath(QStringLiteral("zip.csv")), old);
     EXPECT_EQ(ConvertZipFile(), ZipConvertResult::SourceMissing);
     EXPECT_EQ(Zip(), old);
 
-    ASSERT_TRUE(WriteFileAtomically(dir.filePath(QStringLiteral("KEN_ALL.CSV")), Fixture()));
+    PutFileBytes(dir.filePath(QStringLiteral("KEN_ALL.CSV")), Fixture());
     AtomicFile::SetFailAfterBytesForTests(20);
     QString error;
     EXPECT_EQ(ConvertZipFile(&error), ZipConvertResult::WriteFailed);
@@ -134,7 +130,7 @@ TEST_F(ZipConvertFileTest, AListThatCannotBeReadIsNotMissing)
     // A folder under the list's name exists but cannot be read as a file.
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("KEN_ALL.CSV")));
     EXPECT_EQ(ConvertZipFile(), ZipConvertResult::ReadFailed);
-    EXPECT_EQ(Zip(), "<missing>");
+    EXPECT_EQ(Zip(), MissingFile);
 }
 
 } // namespace

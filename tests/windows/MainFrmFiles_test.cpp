@@ -7,6 +7,7 @@
 #include "platform/TextFile.h"
 #include "windows/CompanyInfoFrm.h"
 
+#include "support/FileBytes.h"
 #include "support/RecordingFileDialogs.h"
 #include "support/RecordingPresenter.h"
 
@@ -58,16 +59,10 @@ protected:
         form.SetupGridColumns();
         form.RefreshGrid();
     }
-    static void Put(const QString& path, const std::string& bytes) { ASSERT_TRUE(WriteFileAtomically(path, bytes)); }
-    static std::string Get(const QString& path)
-    {
-        std::string bytes;
-        return ReadFileBytes(path, bytes) ? bytes : std::string("<missing>");
-    }
     // The first field of every line of the export after its header.
     static QStringList ExportedNumbers(const QString& path)
     {
-        QStringList lines = FromCodePage(Get(path)).split(QStringLiteral("\r\n"));
+        QStringList lines = FromCodePage(FileBytes(path)).split(QStringLiteral("\r\n"));
         lines.removeFirst();
         QStringList numbers;
         for (const QString& line : lines)
@@ -98,9 +93,9 @@ TEST_F(MainFilesTest, ExportsTheListedRowsInGridOrderWithTheirPhotographs)
     Customers.PutCustomer(Customer("00-0002", "c", "00-0002.png"));
     Customers.PutCustomer(Customer("00-0003", "a", "gone.jpg"));
     Customers.PutCustomer(Customer("00-0004", "xc"));
-    Put(program.filePath(QStringLiteral("PHOTO/00-0001.jpg")), std::string("\xff\xd8\0jpeg", 6));
-    Put(program.filePath(QStringLiteral("PHOTO/00-0002.png")), "\x89PNG\r\n\x1a\n");
-    Put(out.filePath(QStringLiteral("00-0002.png")), "an older file");
+    PutFileBytes(program.filePath(QStringLiteral("PHOTO/00-0001.jpg")), std::string("\xff\xd8\0jpeg", 6));
+    PutFileBytes(program.filePath(QStringLiteral("PHOTO/00-0002.png")), "\x89PNG\r\n\x1a\n");
+    PutFileBytes(out.filePath(QStringLiteral("00-0002.png")), "an older file");
     TMainForm form;
     form.SortKeys = {3, 0, 0}; // by name
     Start(form);
@@ -110,8 +105,8 @@ TEST_F(MainFilesTest, ExportsTheListedRowsInGridOrderWithTheirPhotographs)
     form.CSVMenu->trigger();
     ExpectCsvDialog(1);
     EXPECT_EQ(ExportedNumbers(chosen), QStringList({QStringLiteral("00-0003"), QStringLiteral("00-0001"), QStringLiteral("00-0002"), QStringLiteral("00-0004")}));
-    EXPECT_EQ(Get(out.filePath(QStringLiteral("00-0001.jpg"))), std::string("\xff\xd8\0jpeg", 6));
-    EXPECT_EQ(Get(out.filePath(QStringLiteral("00-0002.png"))), "\x89PNG\r\n\x1a\n");
+    EXPECT_EQ(FileBytes(out.filePath(QStringLiteral("00-0001.jpg"))), std::string("\xff\xd8\0jpeg", 6));
+    EXPECT_EQ(FileBytes(out.filePath(QStringLiteral("00-0002.png"))), "\x89PNG\r\n\x1a\n");
     EXPECT_EQ(QDir(out.path()).entryList(QDir::Files | QDir::Hidden),
               QStringList({QStringLiteral("00-0001.jpg"), QStringLiteral("00-0002.png"), QStringLiteral("list.csv")}));
     ASSERT_EQ(presenter.boxes.size(), 1u);
@@ -129,7 +124,7 @@ TEST_F(MainFilesTest, ExportsTheListedRowsInGridOrderWithTheirPhotographs)
 TEST_F(MainFilesTest, AHiddenGridExportsTheHeaderAlone)
 {
     Customers.PutCustomer(Customer("00-0001", "a", "00-0001.jpg"));
-    Put(program.filePath(QStringLiteral("PHOTO/00-0001.jpg")), "jpeg");
+    PutFileBytes(program.filePath(QStringLiteral("PHOTO/00-0001.jpg")), "jpeg");
     TMainForm form;
     Start(form);
     form.NameEdit->setText(QStringLiteral("nobody"));
@@ -138,12 +133,12 @@ TEST_F(MainFilesTest, AHiddenGridExportsTheHeaderAlone)
     const QString chosen = out.filePath(QStringLiteral("list.csv"));
     Choose(chosen);
     form.CSVMenuClick();
-    const std::string bytes = Get(chosen);
+    const std::string bytes = FileBytes(chosen);
     const std::string end = ",\x94\xf5\x8dl,\x8e\xca\x90^\r\n"; // ",備考,写真" CR LF
     ASSERT_GT(bytes.size(), end.size());
     EXPECT_EQ(bytes.substr(bytes.size() - end.size()), end);
     EXPECT_EQ(std::count(bytes.begin(), bytes.end(), '\n'), 1);
-    EXPECT_EQ(Get(out.filePath(QStringLiteral("00-0001.jpg"))), "<missing>");
+    EXPECT_EQ(FileBytes(out.filePath(QStringLiteral("00-0001.jpg"))), MissingFile);
     ASSERT_EQ(presenter.boxes.size(), 1u);
     EXPECT_EQ(presenter.boxes[0].text, kDone);
 }
@@ -151,7 +146,7 @@ TEST_F(MainFilesTest, AHiddenGridExportsTheHeaderAlone)
 TEST_F(MainFilesTest, CancelWritesNothingAndAFailedWriteIsNoSuccess)
 {
     Customers.PutCustomer(Customer("00-0001", "a", "00-0001.jpg"));
-    Put(program.filePath(QStringLiteral("PHOTO/00-0001.jpg")), "jpeg");
+    PutFileBytes(program.filePath(QStringLiteral("PHOTO/00-0001.jpg")), "jpeg");
     TMainForm form;
     Start(form);
 
@@ -163,12 +158,12 @@ TEST_F(MainFilesTest, CancelWritesNothingAndAFailedWriteIsNoSuccess)
 
     QString chosen = out.filePath(QStringLiteral("list.csv"));
     Choose(chosen);
-    Put(chosen, "old export");
+    PutFileBytes(chosen, "old export");
     AtomicFile::SetFailAfterBytesForTests(5);
     form.CSVMenuClick();
     AtomicFile::SetFailAfterBytesForTests(-1);
-    EXPECT_EQ(Get(chosen), "old export");
-    EXPECT_EQ(Get(out.filePath(QStringLiteral("00-0001.jpg"))), "<missing>");
+    EXPECT_EQ(FileBytes(chosen), "old export");
+    EXPECT_EQ(FileBytes(out.filePath(QStringLiteral("00-0001.jpg"))), MissingFile);
     ASSERT_EQ(presenter.boxes.size(), 1u);
     EXPECT_EQ(presenter.boxes[0].kind, MessageKind::Error);
     EXPECT_TRUE(presenter.boxes[0].text.contains(chosen)) << presenter.boxes[0].text.toStdString();
@@ -186,20 +181,20 @@ TEST_F(MainFilesTest, DataConversionWritesZipCsvSilentlyAndKeepsTheLoadedTable)
 {
     const QString zip = program.filePath(QStringLiteral("zip.csv"));
     const std::string old = "1234567,P,\"T\",\"U\"\r\n";
-    Put(zip, old);
+    PutFileBytes(zip, old);
     ASSERT_TRUE(LoadZipTable());
     TMainForm form;
     EXPECT_FALSE(form.DataCovertMenu->isVisible());
 
     // No national list: nothing written, nothing said.
     form.DataCovertMenu->trigger();
-    EXPECT_EQ(Get(zip), old);
+    EXPECT_EQ(FileBytes(zip), old);
     EXPECT_TRUE(presenter.boxes.empty());
 
-    Put(program.filePath(QStringLiteral("KEN_ALL.CSV")),
+    PutFileBytes(program.filePath(QStringLiteral("KEN_ALL.CSV")),
         "1,\"2\",\"7654321\",\"a\",\"b\",\"c\",\"P\",\"T\",\"U\",0,0,0,0,0,0\r\n");
     form.DataCovertMenu->trigger();
-    EXPECT_EQ(Get(zip), "7654321,P,\"T\",\"U\"\r\n");
+    EXPECT_EQ(FileBytes(zip), "7654321,P,\"T\",\"U\"\r\n");
     EXPECT_TRUE(presenter.boxes.empty());
     QString p, c, t;
     EXPECT_TRUE(LookupZip(QStringLiteral("1234567"), p, c, t));
@@ -208,7 +203,7 @@ TEST_F(MainFilesTest, DataConversionWritesZipCsvSilentlyAndKeepsTheLoadedTable)
     // zip.csv cannot be written: the box names it and the old file stays.
     AtomicFile::SetFailAfterBytesForTests(3);
     form.DataCovertMenuClick();
-    EXPECT_EQ(Get(zip), "7654321,P,\"T\",\"U\"\r\n");
+    EXPECT_EQ(FileBytes(zip), "7654321,P,\"T\",\"U\"\r\n");
     ASSERT_EQ(presenter.boxes.size(), 1u);
     EXPECT_EQ(presenter.boxes[0].kind, MessageKind::Error);
     EXPECT_TRUE(presenter.boxes[0].text.contains(zip));
@@ -255,7 +250,7 @@ TEST_F(CompanyMenuTest, FirstOpeningShowsTheDefaultsAndOkWritesAllTenKeys)
             EXPECT_EQ(edit->text(), edit == dialog.TaxEdit ? QStringLiteral("5") : QString());
         dialog.ResistBtn->click();
     });
-    EXPECT_EQ(Get(Ini()), "[\x90\xdd\x92\xe8]\r\nCOMPANY_NAME=\r\nREPRESENT=\r\nZIPNUMBER=\r\nADDRESS1=\r\n"
+    EXPECT_EQ(FileBytes(Ini()), "[\x90\xdd\x92\xe8]\r\nCOMPANY_NAME=\r\nREPRESENT=\r\nZIPNUMBER=\r\nADDRESS1=\r\n"
                           "ADDRESS2=\r\nTELEPHONE_NUMBER=\r\nFAX_NUMBER=\r\nTRANSFER1=\r\nTRANSFER2=\r\n"
                           "TAX_RATE=5\r\n");
 
@@ -274,25 +269,25 @@ TEST_F(CompanyMenuTest, FirstOpeningShowsTheDefaultsAndOkWritesAllTenKeys)
 
 TEST_F(CompanyMenuTest, CancelWritesNothingAndTheNextOpeningForgetsTheEdits)
 {
-    Put(Ini(), "[\x90\xdd\x92\xe8]\r\nREPRESENT=Yamada\r\n");
+    PutFileBytes(Ini(), "[\x90\xdd\x92\xe8]\r\nREPRESENT=Yamada\r\n");
     Open([](TCompanyInfoForm& dialog) {
         dialog.RepresentEdit->setText(QStringLiteral("Sato"));
         dialog.CancelBtn->click();
     });
-    EXPECT_EQ(Get(Ini()), "[\x90\xdd\x92\xe8]\r\nREPRESENT=Yamada\r\n");
+    EXPECT_EQ(FileBytes(Ini()), "[\x90\xdd\x92\xe8]\r\nREPRESENT=Yamada\r\n");
     Open([](TCompanyInfoForm& dialog) { EXPECT_EQ(dialog.RepresentEdit->text(), QStringLiteral("Yamada")); });
 }
 
 TEST_F(CompanyMenuTest, AFailedWriteShowsTheSettingsFileAndChangesNothing)
 {
-    Put(Ini(), "[\x90\xdd\x92\xe8]\r\nREPRESENT=Yamada\r\n");
+    PutFileBytes(Ini(), "[\x90\xdd\x92\xe8]\r\nREPRESENT=Yamada\r\n");
     AtomicFile::SetFailAfterBytesForTests(10);
     Open([](TCompanyInfoForm& dialog) {
         dialog.RepresentEdit->setText(QStringLiteral("Sato"));
         dialog.ResistBtn->click();
     });
     AtomicFile::SetFailAfterBytesForTests(-1);
-    EXPECT_EQ(Get(Ini()), "[\x90\xdd\x92\xe8]\r\nREPRESENT=Yamada\r\n");
+    EXPECT_EQ(FileBytes(Ini()), "[\x90\xdd\x92\xe8]\r\nREPRESENT=Yamada\r\n");
     ASSERT_EQ(presenter.boxes.size(), 1u);
     EXPECT_EQ(presenter.boxes[0].kind, MessageKind::Error);
     EXPECT_TRUE(presenter.boxes[0].text.contains(Ini())) << presenter.boxes[0].text.toStdString();
