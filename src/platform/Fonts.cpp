@@ -10,7 +10,7 @@ namespace
 
 struct WindowsFace
 {
-    const char* names[2]; // the Japanese and the ASCII spelling
+    const char* names[2]; // the Japanese and the ASCII spelling (MS UI Gothic has only the one)
     bool proportional;    // kana narrower than an em (the P and UI faces)
     const char* candidates[3];
 };
@@ -19,7 +19,7 @@ struct WindowsFace
 // are kept as a last resort for machines without them (their proportional digits are wider).
 constexpr WindowsFace kFaces[] = {
     {{"ＭＳ Ｐゴシック", "MS PGothic"}, true, {"Ume P Gothic", "IPAPGothic", nullptr}},
-    {{"ＭＳ UI Gothic", "MS UI Gothic"}, true, {"Ume UI Gothic", "Ume P Gothic", "IPAPGothic"}},
+    {{"MS UI Gothic", nullptr}, true, {"Ume UI Gothic", "Ume P Gothic", "IPAPGothic"}},
     {{"ＭＳ ゴシック", "MS Gothic"}, false, {"Ume Gothic", "IPAGothic", nullptr}},
     {{"ＭＳ 明朝", "MS Mincho"}, false, {"IPAMincho", "Ume Mincho", nullptr}},
     {{"ＭＳ Ｐ明朝", "MS PMincho"}, true, {"Ume P Mincho", "IPAPMincho", nullptr}},
@@ -29,7 +29,7 @@ const WindowsFace* FindFace(const QString& name)
 {
     for (const WindowsFace& face : kFaces) {
         for (const char* n : face.names) {
-            if (name.compare(QString::fromUtf8(n), Qt::CaseInsensitive) == 0)
+            if (n && name.compare(QString::fromUtf8(n), Qt::CaseInsensitive) == 0)
                 return &face;
         }
     }
@@ -81,10 +81,12 @@ QString StandInFace(const QString& windowsFace)
 void InstallFontSubstitutions()
 {
     for (const WindowsFace& face : kFaces) {
-        const QString standIn = StandInFace(QString::fromUtf8(face.names[1]));
+        const QString standIn = StandInFace(QString::fromUtf8(face.names[0]));
         if (standIn.isEmpty())
             continue;
         for (const char* n : face.names) {
+            if (!n)
+                continue;
             const QString name = QString::fromUtf8(n);
             // insertSubstitution appends: a second call must not leave an earlier choice in front.
             QFont::removeSubstitutions(name);
