@@ -27,12 +27,6 @@ QString RunQtDialog(const FileDialogRequest& request, QFileDialog::AcceptMode mo
     return chosen.isEmpty() ? QString() : chosen.first();
 }
 
-FileDialogRequest RequestOf(QWidget* owner, const QString& title, const QString& filter, const QString& ext,
-                            const QString& fileName)
-{
-    return FileDialogRequest{owner, title, filter, ext, fileName};
-}
-
 } // namespace
 
 FileDialogService::~FileDialogService() = default;
@@ -72,22 +66,12 @@ QString ToQtNameFilter(const QString& filter)
     return filters.join(QStringLiteral(";;"));
 }
 
-bool TSaveDialog::Execute(QWidget* owner)
+bool TFileDialog::Run(QWidget* owner, bool save)
 {
     if (!g_service)
         return false;
-    const QString chosen = g_service->SaveFileName(RequestOf(owner, Title, Filter, DefaultExt, FileName));
-    if (chosen.isEmpty())
-        return false;
-    FileName = chosen;
-    return true;
-}
-
-bool TOpenDialog::Execute(QWidget* owner)
-{
-    if (!g_service)
-        return false;
-    const QString chosen = g_service->OpenFileName(RequestOf(owner, Title, Filter, DefaultExt, FileName));
+    const FileDialogRequest request{owner, Title, Filter, DefaultExt, FileName};
+    const QString chosen = save ? g_service->SaveFileName(request) : g_service->OpenFileName(request);
     if (chosen.isEmpty())
         return false;
     FileName = chosen;

@@ -46,25 +46,31 @@ FileDialogService* SetFileDialogService(FileDialogService* service);
 // kept as it stands.
 QString ToQtNameFilter(const QString& filter);
 
-// A save dialog. Execute shows it with FileName as the proposal; true, with FileName set to the
-// chosen path, when the user chose a file; false (FileName untouched) when cancelled.
-class TSaveDialog
+// The fields that the save and the open dialog share: set them, Execute, read FileName back.
+class TFileDialog
 {
 public:
     QString Title;
     QString Filter;
     QString DefaultExt;
     QString FileName;
-    bool Execute(QWidget* owner);
+
+protected:
+    // Shows the dialog with FileName as the proposal; true, with FileName set to the chosen path, when
+    // the user chose a file; false (FileName untouched) when cancelled.
+    bool Run(QWidget* owner, bool save);
 };
 
-// The same for choosing an existing file to read.
-class TOpenDialog
+// A save dialog.
+class TSaveDialog : public TFileDialog
 {
 public:
-    QString Title;
-    QString Filter;
-    QString DefaultExt;
-    QString FileName;
-    bool Execute(QWidget* owner);
+    bool Execute(QWidget* owner) { return Run(owner, true); }
+};
+
+// A dialog for choosing an existing file to read.
+class TOpenDialog : public TFileDialog
+{
+public:
+    bool Execute(QWidget* owner) { return Run(owner, false); }
 };
