@@ -30,11 +30,16 @@ QStringView SexWord(int sex)
 QStringView BloodTypeWord(int bloodType)
 {
     switch (bloodType == UnsetInt ? BloodTypeA : bloodType) {
-    case BloodTypeA: return u"Ａ型";
-    case BloodTypeB: return u"Ｂ型";
-    case BloodTypeO: return u"Ｏ型";
-    case BloodTypeAB: return u"ＡＢ型";
-    default: return u"不明";
+    case BloodTypeA:
+        return u"Ａ型";
+    case BloodTypeB:
+        return u"Ｂ型";
+    case BloodTypeO:
+        return u"Ｏ型";
+    case BloodTypeAB:
+        return u"ＡＢ型";
+    default:
+        return u"不明";
     }
 }
 
@@ -74,10 +79,18 @@ void AppendLine(QString& out, const typCustomerData& c)
             AppendQuoted(out, summary);
             break;
         }
-        case 6: AppendQuoted(out, SexWord(c.Sex)); break;
-        case 7: AppendQuoted(out, BloodTypeWord(c.BloodType)); break;
-        case 10: AppendQuoted(out, ImportanceWord(c.Importance)); break;
-        default: AppendQuoted(out, c.GetFieldText(field)); break;
+        case 6:
+            AppendQuoted(out, SexWord(c.Sex));
+            break;
+        case 7:
+            AppendQuoted(out, BloodTypeWord(c.BloodType));
+            break;
+        case 10:
+            AppendQuoted(out, ImportanceWord(c.Importance));
+            break;
+        default:
+            AppendQuoted(out, c.GetFieldText(field));
+            break;
         }
     }
 }
@@ -124,8 +137,8 @@ bool WriteCustomerCsv(const QString& path, const std::vector<const typCustomerDa
 bool IsBarePhotoName(const QString& name)
 {
     // A name written by the Windows program may carry either separator.
-    return !name.isEmpty() && name != QStringLiteral(".") && name != QStringLiteral("..") &&
-           !name.contains(u'/') && !name.contains(u'\\') && !name.contains(QChar(0));
+    return !name.isEmpty() && name != QStringLiteral(".") && name != QStringLiteral("..") && !name.contains(u'/') &&
+           !name.contains(u'\\') && !name.contains(QChar(0));
 }
 
 bool CopyPhotoInto(const QString& photo, const QString& folder)

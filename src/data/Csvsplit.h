@@ -37,8 +37,7 @@ int SplitCsvLine(char* line, size_t length, std::vector<std::string_view>& field
 // time's text mode does: a line ends at LF, a CR just before that LF belongs to the line end, any
 // other CR is data, and the last line needs no line end. Calls onLine(fields) for each line; the
 // views point into `bytes` and stay valid until it is changed (an empty line gives no fields).
-template <typename OnLine>
-void SplitCsvLines(std::string& bytes, OnLine&& onLine)
+template <typename OnLine> void SplitCsvLines(std::string& bytes, OnLine&& onLine)
 {
     std::vector<std::string_view> fields;
     size_t pos = 0;

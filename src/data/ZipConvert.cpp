@@ -29,7 +29,8 @@ int CompareCodes(const Entry& a, const Entry& b)
 {
     if (a.ascii && b.ascii)
         return a.code.compare(b.code);
-    const QString left = a.ascii ? QString::fromLatin1(a.code.data(), static_cast<qsizetype>(a.code.size())) : a.wideCode;
+    const QString left =
+        a.ascii ? QString::fromLatin1(a.code.data(), static_cast<qsizetype>(a.code.size())) : a.wideCode;
     const QString right =
         b.ascii ? QString::fromLatin1(b.code.data(), static_cast<qsizetype>(b.code.size())) : b.wideCode;
     return QStringView(left).compare(QStringView(right));

@@ -44,7 +44,7 @@ TEST_F(CompanyInfoTest, FirstOpeningGivesEmptyDetailsAndTaxRateFive)
 
 TEST_F(CompanyInfoTest, StoredValuesAreReadAndAnEmptyTaxRateStaysEmpty)
 {
-    Put("[" + kSettei + "]\r\nREPRESENT=\x8eR\x93""c\x81@\x91\xbe\x98Y\r\nzipnumber=100-0001\r\nTAX_RATE=\r\n");
+    Put("[" + kSettei + "]\r\nREPRESENT=\x8eR\x93\x63\x81@\x91\xbe\x98Y\r\nzipnumber=100-0001\r\nTAX_RATE=\r\n");
     const CompanyInfoValues values = ReadCompanyInfo();
     EXPECT_EQ(values[0], QString());
     EXPECT_EQ(values[1], QStringLiteral("山田　太郎"));
@@ -55,24 +55,31 @@ TEST_F(CompanyInfoTest, StoredValuesAreReadAndAnEmptyTaxRateStaysEmpty)
 TEST_F(CompanyInfoTest, AllTenKeysAreWrittenAsTypedInOneReplacement)
 {
     Put("[" + kSettei + "]\r\nFONTSIZE=9\r\nTAX_RATE=8\r\n[PASTCARD]\r\nPTOZIP1_X=44.000000\r\n");
-    const CompanyInfoValues values = {
-        QStringLiteral("山田商店"), QStringLiteral("山田　太郎"), QStringLiteral("100-0001"),
-        QStringLiteral("東京都千代田区"), QString(), QStringLiteral(" 03-1234-5678 "), QString(),
-        QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("10")};
+    const CompanyInfoValues values = {QStringLiteral("山田商店"),
+                                      QStringLiteral("山田　太郎"),
+                                      QStringLiteral("100-0001"),
+                                      QStringLiteral("東京都千代田区"),
+                                      QString(),
+                                      QStringLiteral(" 03-1234-5678 "),
+                                      QString(),
+                                      QStringLiteral("A"),
+                                      QStringLiteral("B"),
+                                      QStringLiteral("10")};
     ASSERT_TRUE(WriteCompanyInfo(values));
-    EXPECT_EQ(Bytes(), "[" + kSettei + "]\r\n"
-                       "FONTSIZE=9\r\n"
-                       "TAX_RATE=10\r\n"
-                       "COMPANY_NAME=\x8eR\x93""c\x8f\xa4\x93X\r\n"
-                       "REPRESENT=\x8eR\x93""c\x81@\x91\xbe\x98Y\r\n"
-                       "ZIPNUMBER=100-0001\r\n"
-                       "ADDRESS1=\x93\x8c\x8b\x9e\x93s\x90\xe7\x91\xe3\x93""c\x8b\xe6\r\n"
-                       "ADDRESS2=\r\n"
-                       "TELEPHONE_NUMBER= 03-1234-5678 \r\n"
-                       "FAX_NUMBER=\r\n"
-                       "TRANSFER1=A\r\n"
-                       "TRANSFER2=B\r\n"
-                       "[PASTCARD]\r\nPTOZIP1_X=44.000000\r\n");
+    EXPECT_EQ(Bytes(), "[" + kSettei +
+                           "]\r\n"
+                           "FONTSIZE=9\r\n"
+                           "TAX_RATE=10\r\n"
+                           "COMPANY_NAME=\x8eR\x93\x63\x8f\xa4\x93X\r\n"
+                           "REPRESENT=\x8eR\x93\x63\x81@\x91\xbe\x98Y\r\n"
+                           "ZIPNUMBER=100-0001\r\n"
+                           "ADDRESS1=\x93\x8c\x8b\x9e\x93s\x90\xe7\x91\xe3\x93\x63\x8b\xe6\r\n"
+                           "ADDRESS2=\r\n"
+                           "TELEPHONE_NUMBER= 03-1234-5678 \r\n"
+                           "FAX_NUMBER=\r\n"
+                           "TRANSFER1=A\r\n"
+                           "TRANSFER2=B\r\n"
+                           "[PASTCARD]\r\nPTOZIP1_X=44.000000\r\n");
 }
 
 TEST_F(CompanyInfoTest, AFailedWriteChangesNothing)
@@ -91,8 +98,8 @@ TEST_F(CompanyInfoTest, AFailedWriteChangesNothing)
 TEST(ZipCodeDigitsTest, KeepsOnlyAsciiDigits)
 {
     const std::pair<const char16_t*, const char16_t*> cases[] = {
-        {u"100-0001", u"1000001"}, {u" 100-0001 ", u"1000001"}, {u"1-0-0-0-0-0-1", u"1000001"},
-        {u"１００－０００１", u""},  {u"〒100 0001", u"1000001"}, {u"", u""},
+        {u"100-0001", u"1000001"},  {u" 100-0001 ", u"1000001"}, {u"1-0-0-0-0-0-1", u"1000001"},
+        {u"１００－０００１", u""}, {u"〒100 0001", u"1000001"}, {u"", u""},
     };
     for (const auto& [text, digits] : cases)
         EXPECT_EQ(ZipCodeDigits(QString::fromUtf16(text)), QString::fromUtf16(digits));

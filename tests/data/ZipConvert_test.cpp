@@ -19,10 +19,10 @@ namespace {
 // 1000005,東京都,"千代田区","丸の内" (the later of its two lines) / 9000001,沖縄県,"那覇市","港町"一"丁目"
 // (the quotes inside left as they are). The 14- and 16-field lines and the empty line are skipped.
 const std::string kSmallZip =
-    "0600000,\x96k\x8a""C\x93\xb9,\"\x8e""D\x96y\x8es\x92\x86\x89\x9b\x8b\xe6\","
-    "\"\x88\xc8\x89\xba\x82\xc9\x8c""f\x8d\xda\x82\xaa\x82\xc8\x82\xa2\x8f\xea\x8d\x87\"\r\n"
-    "1000005,\x93\x8c\x8b\x9e\x93s,\"\x90\xe7\x91\xe3\x93""c\x8b\xe6\",\"\x8a\xdb\x82\xcc\x93\xe0\"\r\n"
-    "9000001,\x89\xab\x93\xea\x8c\xa7,\"\x93\xdf\x94""e\x8es\",\"\x8d`\x92\xac\"\x88\xea\"\x92\x9a\x96\xda\"\r\n";
+    "0600000,\x96k\x8a\x43\x93\xb9,\"\x8e\x44\x96y\x8es\x92\x86\x89\x9b\x8b\xe6\","
+    "\"\x88\xc8\x89\xba\x82\xc9\x8c\x66\x8d\xda\x82\xaa\x82\xc8\x82\xa2\x8f\xea\x8d\x87\"\r\n"
+    "1000005,\x93\x8c\x8b\x9e\x93s,\"\x90\xe7\x91\xe3\x93\x63\x8b\xe6\",\"\x8a\xdb\x82\xcc\x93\xe0\"\r\n"
+    "9000001,\x89\xab\x93\xea\x8c\xa7,\"\x93\xdf\x94\x65\x8es\",\"\x8d`\x92\xac\"\x88\xea\"\x92\x9a\x96\xda\"\r\n";
 
 std::string Fixture()
 {
@@ -36,7 +36,8 @@ TEST(ZipConvertTest, NationalListFixture)
 
 TEST(ZipConvertTest, LinesAndTheirConversion)
 {
-    struct Case {
+    struct Case
+    {
         const char* name;
         std::string input;
         std::string expected;
@@ -47,8 +48,8 @@ TEST(ZipConvertTest, LinesAndTheirConversion)
          "C,P,\"T\",\"U\"\r\n"},
         {"nothing trimmed", "J,O, 1 ,a,b,c, P ,\" T \",U" + rest, " 1 , P ,\" T \",\"U\"\r\n"},
         {"a comma inside quotes stays in its field", "J,O,C,a,b,c,P,\"T,1\",U" + rest, "C,P,\"T,1\",\"U\"\r\n"},
-        {"LF line ends and no end after the last line",
-         "J,O,3,a,b,c,P,T,U" + rest + "\nJ,O,1,a,b,c,P,T,U" + rest, "1,P,\"T\",\"U\"\r\n3,P,\"T\",\"U\"\r\n"},
+        {"LF line ends and no end after the last line", "J,O,3,a,b,c,P,T,U" + rest + "\nJ,O,1,a,b,c,P,T,U" + rest,
+         "1,P,\"T\",\"U\"\r\n3,P,\"T\",\"U\"\r\n"},
         {"a lone CR is data", "J,O,1,a,b,c,P,T,U\rV" + rest + "\r\n", "1,P,\"T\",\"U\rV\"\r\n"},
         {"order is by code, not by line",
          "J,O,200,a,b,c,P,T,U" + rest + "\r\nJ,O,1000,a,b,c,P,T,U" + rest + "\r\nJ,O,0999,a,b,c,P,T,U" + rest,

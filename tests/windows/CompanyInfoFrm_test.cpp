@@ -73,7 +73,8 @@ TEST(CompanyInfoForm, FieldsInTheirOrderWithTheirLimitsAndFilters)
     EXPECT_EQ(form.ZipToAddressBtn->focusPolicy(), Qt::ClickFocus);
     EXPECT_TRUE(form.ResistBtn->isDefault());
 
-    struct Case {
+    struct Case
+    {
         QLineEdit* field;
         const char16_t* typed;
         const char16_t* expected;
@@ -155,7 +156,8 @@ protected:
 TEST_F(ZipToAddressTest, LooksUpTheSevenDigitsOfTheTypedCode)
 {
     const QString digitError = QStringLiteral("郵便番号の桁数が７桁ではありません。\n処理を中止します。");
-    struct Case {
+    struct Case
+    {
         const char16_t* zip;
         const char16_t* address1; // after the click
         bool error;
@@ -163,10 +165,10 @@ TEST_F(ZipToAddressTest, LooksUpTheSevenDigitsOfTheTypedCode)
     const Case cases[] = {
         {u"100-0001", u"東京都千代田区千代田（改）", false},
         {u" 060-0000 ", u"北海道札幌市中央区以下に掲載がない場合", false},
-        {u"9999999", u"", false},         // not in the table: emptied, no message
-        {u"1234-567", u"", false},        // the table's hyphenated code is not what the digits look up
-        {u"100-001", u"before", true},    // six digits
-        {u"1000-0001", u"before", true},  // eight digits
+        {u"9999999", u"", false},        // not in the table: emptied, no message
+        {u"1234-567", u"", false},       // the table's hyphenated code is not what the digits look up
+        {u"100-001", u"before", true},   // six digits
+        {u"1000-0001", u"before", true}, // eight digits
         {u"", u"before", true},
         {u"１００－０００１", u"before", true}, // full-width digits are no digits
     };

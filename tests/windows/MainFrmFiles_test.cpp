@@ -25,7 +25,8 @@
 
 namespace {
 
-const QString kDone = QStringLiteral("顧客情報のCSVファイルへの出力が完了しました。エクセル等で読込んで使用してください。");
+const QString kDone =
+    QStringLiteral("顧客情報のCSVファイルへの出力が完了しました。エクセル等で読込んで使用してください。");
 
 typCustomerData Customer(const char* number, const char* name, const char* photo = "")
 {
@@ -104,7 +105,8 @@ TEST_F(MainFilesTest, ExportsTheListedRowsInGridOrderWithTheirPhotographs)
     Choose(chosen);
     form.CSVMenu->trigger();
     ExpectCsvDialog(1);
-    EXPECT_EQ(ExportedNumbers(chosen), QStringList({QStringLiteral("00-0003"), QStringLiteral("00-0001"), QStringLiteral("00-0002"), QStringLiteral("00-0004")}));
+    EXPECT_EQ(ExportedNumbers(chosen), QStringList({QStringLiteral("00-0003"), QStringLiteral("00-0001"),
+                                                    QStringLiteral("00-0002"), QStringLiteral("00-0004")}));
     EXPECT_EQ(FileBytes(out.filePath(QStringLiteral("00-0001.jpg"))), std::string("\xff\xd8\0jpeg", 6));
     EXPECT_EQ(FileBytes(out.filePath(QStringLiteral("00-0002.png"))), "\x89PNG\r\n\x1a\n");
     EXPECT_EQ(QDir(out.path()).entryList(QDir::Files | QDir::Hidden),
@@ -192,7 +194,7 @@ TEST_F(MainFilesTest, DataConversionWritesZipCsvSilentlyAndKeepsTheLoadedTable)
     EXPECT_TRUE(presenter.boxes.empty());
 
     PutFileBytes(program.filePath(QStringLiteral("KEN_ALL.CSV")),
-        "1,\"2\",\"7654321\",\"a\",\"b\",\"c\",\"P\",\"T\",\"U\",0,0,0,0,0,0\r\n");
+                 "1,\"2\",\"7654321\",\"a\",\"b\",\"c\",\"P\",\"T\",\"U\",0,0,0,0,0,0\r\n");
     form.DataCovertMenu->trigger();
     EXPECT_EQ(FileBytes(zip), "7654321,P,\"T\",\"U\"\r\n");
     EXPECT_TRUE(presenter.boxes.empty());
@@ -251,8 +253,8 @@ TEST_F(CompanyMenuTest, FirstOpeningShowsTheDefaultsAndOkWritesAllTenKeys)
         dialog.ResistBtn->click();
     });
     EXPECT_EQ(FileBytes(Ini()), "[\x90\xdd\x92\xe8]\r\nCOMPANY_NAME=\r\nREPRESENT=\r\nZIPNUMBER=\r\nADDRESS1=\r\n"
-                          "ADDRESS2=\r\nTELEPHONE_NUMBER=\r\nFAX_NUMBER=\r\nTRANSFER1=\r\nTRANSFER2=\r\n"
-                          "TAX_RATE=5\r\n");
+                                "ADDRESS2=\r\nTELEPHONE_NUMBER=\r\nFAX_NUMBER=\r\nTRANSFER1=\r\nTRANSFER2=\r\n"
+                                "TAX_RATE=5\r\n");
 
     // The next opening shows what was stored; edits confirmed with OK are written.
     Open([](TCompanyInfoForm& dialog) {
