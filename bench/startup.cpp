@@ -1,6 +1,7 @@
 // Start-up of the main window to a filled, sorted grid, and quick-search refills, with generated
 // registers of 1,000 / 10,000 / 100,000 customers and a 120,000-line zip.csv in a temporary program
 // folder. Prints milliseconds; never part of the test run.
+#include "BenchCustomers.h"
 #include "data/Customercdef.h"
 #include "platform/Cp932.h"
 #include "platform/ExeDir.h"
@@ -51,17 +52,6 @@ std::string CustomerCsv(int count)
                       next() % 9 + 1, next() % 30 + 1, next() % 20 + 1, next() % 10000, next() % 10000,
                       next() % 25, next() % 12 + 1, next() % 28 + 1, next() % 3, next() % 5, 1940 + next() % 60,
                       next() % 12 + 1, next() % 28 + 1, next() % 6, i);
-        text += line;
-    }
-    return ToCodePage(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
-}
-
-std::string ZipCsv(int lines)
-{
-    std::string text;
-    char line[256];
-    for (int i = 0; i < lines; ++i) {
-        std::snprintf(line, sizeof line, "%07d,東京都,\"千代田区\",\"丸の内%d丁目\"\r\n", 1000000 + i * 7, i % 100);
         text += line;
     }
     return ToCodePage(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
@@ -157,7 +147,7 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const std::string zip = ZipCsv(120000);
+    const std::string zip = BenchZipCsv(120000);
     for (int count : {1000, 10000, 100000})
         for (bool byName : {false, true})
             Run(count, zip, byName);

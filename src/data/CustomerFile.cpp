@@ -8,6 +8,7 @@
 #include "platform/Cp932.h"
 #include "platform/ExeDir.h"
 #include "platform/FileErrors.h"
+#include "platform/Numbers.h"
 #include "platform/TextFile.h"
 
 #include <QFile>
@@ -16,6 +17,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <exception>
+#include <new>
 #include <string_view>
 #include <vector>
 
@@ -287,63 +289,52 @@ bool CustomerListCL::SaveCustomers()
     };
     const QString csvPath = GetCustomerFilePath(false);
     const QString datPath = GetCustomerFilePath(true);
+    // The file's bytes are made in one pass, exactly as the string table's CSV writer writes a table
+    // of the register (the names line, then one line per customer in number order; each cell up to
+    // its first NUL, quoted when it holds a comma or a double quote; CR LF), but without the table's
+    // page file, and customer.dat is made from the same bytes instead of reading customer.csv back.
+    std::string file;
     try {
-        TSLtabCL table;
-        int columns[CustomerColumnCount];
-        int textColumns = 0;
         for (int c = 0; c < CustomerColumnCount; ++c) {
-            table.SetColumnName(c + 1, columnName(kFileColumns[c]));
-            textColumns += kFileColumns[c].Text ? 1 : 0;
+            TSLtabCL::AppendCsvField(ToCodePage(columnName(kFileColumns[c])), file);
+            file += c + 1 < CustomerColumnCount ? "," : "\r\n";
         }
-        for (int c = 0; c < CustomerColumnCount; ++c)
-            columns[c] = table.FindColumn(columnName(kFileColumns[c]));
-        int row = 0;
-        QString joined;
-        std::string bytes;
+        file.reserve(file.size() + Records.size() * 384);
+        std::string cell;
         for (const auto& entry : Records) {
             const typCustomerData& record = entry.second;
-            ++row;
-            const auto textOf = [&](const FileColumn& column) {
-                return fileText(record.*column.Text, isSummary(column));
-            };
-            // One call of the codec per record: the texts joined by NUL, unless a text holds one.
-            joined.clear();
-            bool joinable = true;
-            for (const FileColumn& column : kFileColumns)
-                if (column.Text) {
-                    const QString text = textOf(column);
-                    joinable = joinable && !text.contains(QChar(u'\0'));
-                    joined += text;
-                    joined += QChar(u'\0');
-                }
-            if (joinable) {
-                bytes = ToCodePage(joined);
-                joinable = std::count(bytes.begin(), bytes.end(), '\0') == textColumns;
-            }
-            size_t pos = 0;
             for (int c = 0; c < CustomerColumnCount; ++c) {
                 const FileColumn& column = kFileColumns[c];
                 if (column.Number) {
-                    table.SetInt(row, columns[c], record.*column.Number);
-                } else if (joinable) {
-                    const size_t end = bytes.find('\0', pos);
-                    table.SetCell(row, columns[c], std::string_view(bytes).substr(pos, end - pos));
-                    pos = end + 1;
+                    const int value = record.*column.Number;
+                    if (value != UnsetInt)
+                        file += FormatInt(value);
                 } else {
-                    table.SetCell(row, columns[c], textOf(column));
+                    const QString text = fileText(record.*column.Text, isSummary(column));
+                    // Only the ASCII comma, double quote and NUL make a cell other than its bytes (no
+                    // CP932 character contains those bytes), so most cells go straight into the file.
+                    const auto special = [](QChar ch) { return ch == u',' || ch == u'"' || ch == u'\0'; };
+                    if (std::none_of(text.begin(), text.end(), special)) {
+                        AppendCodePage(text, file);
+                    } else {
+                        cell.clear();
+                        AppendCodePage(text, cell);
+                        TSLtabCL::AppendCsvField(std::string_view(cell).substr(0, cell.find('\0')), file);
+                    }
                 }
+                file += c + 1 < CustomerColumnCount ? "," : "\r\n";
             }
         }
-        // Each step replaces its file whole or not at all, and a failed step ends the save: the
-        // last good customer.dat, or the new customer.csv, is always on disk.
-        if (!table.SaveCsvW(csvPath))
-            return failed(csvPath, table.LastFileError());
-    } catch (const std::exception&) {
-        // The string table's page file failed.
-        return failed(csvPath, FileErrorReason(EIO));
+    } catch (const std::bad_alloc&) {
+        return failed(csvPath, FileErrorReason(ENOMEM));
     }
+    // Each step replaces its file whole or not at all, and a failed step ends the save: the last good
+    // customer.dat, or the new customer.csv, is always on disk.
     QString why;
-    if (!CopyInverted(datPath, csvPath, &why))
+    if (!WriteFileAtomically(csvPath, file, &why))
+        return failed(csvPath, why);
+    ComplementBytes(file);
+    if (!WriteFileAtomically(datPath, file, &why))
         return failed(datPath, why);
     QFile::remove(csvPath);
     KnownUnwritable = false;

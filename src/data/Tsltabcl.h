@@ -134,6 +134,8 @@ public:
     // quote is enclosed in double quotes with every inner double quote doubled; anything else is
     // unchanged. True.
     static bool QuoteCsvField(std::string_view text, std::string& out);
+    // The same appended to `out`, as the CSV writer writes each cell.
+    static void AppendCsvField(std::string_view text, std::string& out);
 
     // Why the last file operation failed; empty after a success or an empty file.
     const QString& LastFileError() const { return lastFileError_; }

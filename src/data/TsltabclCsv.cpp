@@ -48,6 +48,11 @@ bool TSLtabCL::QuoteCsvField(std::string_view text, std::string& out)
     return true;
 }
 
+void TSLtabCL::AppendCsvField(std::string_view text, std::string& out)
+{
+    appendField(text, out);
+}
+
 bool TSLtabCL::LoadCsv(const std::string& path)
 {
     return LoadSeparatedFile(FromCodePage(path), ',');

@@ -1,7 +1,11 @@
 #include "platform/Cp932.h"
 
+#include <array>
+#include <cstdint>
+#include <atomic>
 #include <cerrno>
 #include <iconv.h>
+#include <memory>
 #include <stdexcept>
 
 namespace {
@@ -44,19 +48,84 @@ bool isAscii(std::string_view s)
     return true;
 }
 
+// The CP932 bytes of every UTF-16 code unit outside the surrogates, as iconv gives them one by one
+// (CP932 has no shift state, so a text converts as its characters do): iconv's converter costs tens
+// of nanoseconds a character, which a register of 100,000 customers feels at every save. Built once,
+// after a process has converted enough text to gain from it.
+class EncodeTable
+{
+public:
+    EncodeTable()
+    {
+        Converter conv("CP932", "UTF-16LE");
+        for (std::uint32_t u = 0; u < 0x10000; ++u) {
+            if (u >= 0xD800 && u <= 0xDFFF)
+                continue;
+            char16_t unit = static_cast<char16_t>(u);
+            char bytes[4];
+            char* in = reinterpret_cast<char*>(&unit);
+            size_t inLeft = 2;
+            char* dst = bytes;
+            size_t outLeft = sizeof bytes;
+            iconv_t cd = conv.get();
+            if (iconv(cd, &in, &inLeft, &dst, &outLeft) == static_cast<size_t>(-1) || inLeft != 0)
+                continue;
+            const size_t n = sizeof bytes - outLeft;
+            if (n == 1) {
+                entries_[u] = static_cast<unsigned char>(bytes[0]);
+                lengths_[u] = 1;
+            } else if (n == 2) {
+                entries_[u] = static_cast<std::uint16_t>(static_cast<unsigned char>(bytes[0]) << 8 |
+                                                         static_cast<unsigned char>(bytes[1]));
+                lengths_[u] = 2;
+            }
+        }
+    }
+
+    // Appends the conversion of units to out: a unit CP932 cannot hold, and a surrogate pair or a
+    // lone surrogate, each become one "?", as the iconv path does.
+    void Append(const char16_t* units, qsizetype n, std::string& out) const
+    {
+        out.reserve(out.size() + static_cast<size_t>(n) * 2);
+        for (qsizetype i = 0; i < n; ++i) {
+            const char16_t u = units[i];
+            if (u >= 0xD800 && u <= 0xDFFF) {
+                if (u <= 0xDBFF && i + 1 < n && units[i + 1] >= 0xDC00 && units[i + 1] <= 0xDFFF)
+                    ++i;
+                out.push_back('?');
+                continue;
+            }
+            switch (lengths_[u]) {
+            case 1:
+                out.push_back(static_cast<char>(entries_[u] & 0xFF));
+                break;
+            case 2:
+                out.push_back(static_cast<char>(entries_[u] >> 8));
+                out.push_back(static_cast<char>(entries_[u] & 0xFF));
+                break;
+            default:
+                out.push_back('?');
+            }
+        }
+    }
+
+private:
+    std::array<std::uint16_t, 0x10000> entries_{};
+    std::array<std::uint8_t, 0x10000> lengths_{};
+};
+
+// Units converted through iconv so far; past this many the table pays for itself.
+std::atomic<long long> g_encodedUnits{0};
+constexpr long long kUnitsBeforeTable = 1 << 18;
+
 } // namespace
 
-std::string ToCodePage(QStringView text)
+namespace {
+
+// The iconv path of AppendCodePage: appends the conversion of n non-ASCII-only units to out.
+void appendThroughIconv(const char16_t* units, qsizetype n, std::string& result)
 {
-    const auto* units = reinterpret_cast<const char16_t*>(text.utf16());
-    const qsizetype n = text.size();
     std::string out;
-    if (isAscii(units, n)) {
-        out.resize(static_cast<size_t>(n));
-        for (qsizetype i = 0; i < n; ++i)
-            out[static_cast<size_t>(i)] = static_cast<char>(units[i]);
-        return out;
-    }
     static thread_local Converter conv("CP932", "UTF-16LE");
     iconv_t cd = conv.get();
     out.resize(static_cast<size_t>(n) * 2 + 16);
@@ -94,6 +163,38 @@ std::string ToCodePage(QStringView text)
         iconv(cd, nullptr, nullptr, nullptr, nullptr);
     }
     out.resize(used);
+    if (result.empty())
+        result = std::move(out);
+    else
+        result += out;
+}
+
+} // namespace
+
+
+void AppendCodePage(QStringView text, std::string& out)
+{
+    const auto* units = reinterpret_cast<const char16_t*>(text.utf16());
+    const qsizetype n = text.size();
+    if (isAscii(units, n)) {
+        const size_t at = out.size();
+        out.resize(at + static_cast<size_t>(n));
+        for (qsizetype i = 0; i < n; ++i)
+            out[at + static_cast<size_t>(i)] = static_cast<char>(units[i]);
+        return;
+    }
+    if (g_encodedUnits.fetch_add(n, std::memory_order_relaxed) >= kUnitsBeforeTable) {
+        static const std::unique_ptr<const EncodeTable> table = std::make_unique<const EncodeTable>();
+        table->Append(units, n, out);
+        return;
+    }
+    appendThroughIconv(units, n, out);
+}
+
+std::string ToCodePage(QStringView text)
+{
+    std::string out;
+    AppendCodePage(text, out);
     return out;
 }
 

@@ -10,6 +10,8 @@
 // UTF-16 text as CP932 bytes.
 std::string ToCodePage(const QString& text);
 std::string ToCodePage(QStringView text);
+// The same appended to out (for writers that build a whole file in one buffer).
+void AppendCodePage(QStringView text, std::string& out);
 
 // CP932 bytes as UTF-16 text.
 QString FromCodePage(std::string_view bytes);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <iconv.h>
+
 namespace {
 
 struct CodecCase {
@@ -55,6 +57,46 @@ TEST(Cp932, LongTextIsConvertedWhole)
     const std::string bytes = ToCodePage(text);
     ASSERT_EQ(bytes.size(), 400000u);
     EXPECT_EQ(FromCodePage(bytes), text);
+}
+
+// A process that converts much text (a save of a large register) switches to a conversion table
+// built from iconv; the table must give iconv's bytes for every character, and the same "?" rules.
+TEST(Cp932, ConversionAfterMuchTextGivesTheSameBytes)
+{
+    // Enough text to make the switch, whatever ran before.
+    EXPECT_EQ(ToCodePage(QString(300000, QChar(u'顧'))).size(), 600000u);
+
+    for (const auto& c : kRoundTrips) {
+        const QString text = QString::fromUtf16(c.text.data(), static_cast<qsizetype>(c.text.size()));
+        EXPECT_EQ(ToCodePage(text), c.bytes) << c.name;
+    }
+    const QString unrepresentable = QStringLiteral("a\u00e9b") + QString::fromUcs4(U"\U0001F600") +
+                                    QStringLiteral("c") + QChar(0xD800) + QStringLiteral("設") + QChar(0xDC00);
+    EXPECT_EQ(ToCodePage(unrepresentable), std::string("a?b?c?\x90\xdd?"));
+
+    // Every code unit outside the surrogates, against glibc's converter one by one.
+    iconv_t cd = iconv_open("CP932", "UTF-16LE");
+    ASSERT_NE(cd, reinterpret_cast<iconv_t>(-1));
+    QString all;
+    std::string expected;
+    for (char32_t u = 1; u < 0x10000; ++u) {
+        if (u >= 0xD800 && u <= 0xDFFF)
+            continue;
+        char16_t unit = static_cast<char16_t>(u);
+        char out[8];
+        char* in = reinterpret_cast<char*>(&unit);
+        size_t inLeft = 2;
+        char* dst = out;
+        size_t outLeft = sizeof out;
+        iconv(cd, nullptr, nullptr, nullptr, nullptr);
+        const bool ok = iconv(cd, &in, &inLeft, &dst, &outLeft) != static_cast<size_t>(-1);
+        const std::string bytes = ok ? std::string(out, sizeof out - outLeft) : std::string("?");
+        ASSERT_EQ(ToCodePage(QString(QChar(unit))), bytes) << "U+" << std::hex << static_cast<unsigned>(u);
+        all += QChar(unit);
+        expected += bytes;
+    }
+    iconv_close(cd);
+    EXPECT_TRUE(ToCodePage(all) == expected);
 }
 
 } // namespace

@@ -331,8 +331,9 @@ TEST_F(MainStartupTest, StartUpCasesNeitherLoseCustomersNorStaySilent)
             form.show();
             check(c.atStart, 0);
             EXPECT_EQ(form.StartupIncomplete, !c.started);
-            if (c.started)
+            if (c.started) {
                 EXPECT_EQ(Customers.GetCount(), c.customers);
+            }
             typCustomerData added;
             added.Number = QStringLiteral("00-0009");
             added.Name = QStringLiteral("追加");
