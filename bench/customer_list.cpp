@@ -1,5 +1,5 @@
-// The customer list of 1,000 and 10,000 customers, each with a photograph, as the list commands make
-// it: the preparation that counts the pages, the preparation that records the PDF, WritePdf; and the
+// The customer list of 1,000 and 10,000 customers, each with a photograph (and 10,000 of which one
+// in ten has one), as the list commands make it: the preparation that counts the pages, the preparation that records the PDF, WritePdf; and the
 // preparation of the preview for comparison. Prints the time of each step, the peak memory and whether
 // a temporary file was left behind.
 #include "data/Customercdef.h"
@@ -45,7 +45,7 @@ QByteArray Photo(int shade)
     return bytes;
 }
 
-void FillRegister(int count, const QString& photoDir, std::vector<QString>& numbers)
+void FillRegister(int count, int photoEvery, const QString& photoDir, std::vector<QString>& numbers)
 {
     Customers.ClearCustomers();
     numbers.clear();
@@ -71,20 +71,25 @@ void FillRegister(int count, const QString& photoDir, std::vector<QString>& numb
         c.Address2 = QStringLiteral("千代田ビルディング%1階").arg(i % 30);
         c.Phone = QStringLiteral("03-1234-5678");
         c.EMail = QStringLiteral("customer%1@example.co.jp").arg(i);
-        c.Photo = c.Number + QStringLiteral(".jpg");
-        QFile file(photoDir + QLatin1Char('/') + c.Photo);
-        if (file.open(QIODevice::WriteOnly))
-            file.write(photos[static_cast<size_t>(i % 16)]);
+        if (i % photoEvery == 0) {
+            c.Photo = c.Number + QStringLiteral(".jpg");
+            QFile file(photoDir + QLatin1Char('/') + c.Photo);
+            if (file.open(QIODevice::WriteOnly))
+                file.write(photos[static_cast<size_t>(i % 16)]);
+        }
         Customers.PutCustomer(c);
         numbers.push_back(c.Number);
     }
 }
 
-bool Run(int count, const QString& photoDir, const QString& outDir)
+bool Run(int count, int photoEvery, const QString& photoDir, const QString& outDir)
 {
     std::vector<QString> numbers;
-    FillRegister(count, photoDir, numbers);
-    std::printf("\n%d customers with photographs\n", count);
+    FillRegister(count, photoEvery, photoDir, numbers);
+    if (photoEvery == 1)
+        std::printf("\n%d customers with photographs\n", count);
+    else
+        std::printf("\n%d customers, one in %d with a photograph\n", count, photoEvery);
 
     QElapsedTimer timer;
     timer.start();
@@ -149,8 +154,9 @@ int main(int argc, char** argv)
     QDir(program.path()).mkpath(QStringLiteral("PHOTO"));
     const QString photoDir = program.path() + QStringLiteral("/PHOTO");
 
-    bool ok = Run(1000, photoDir, out.path());
-    ok = Run(10000, photoDir, out.path()) && ok;
+    bool ok = Run(1000, 1, photoDir, out.path());
+    ok = Run(10000, 1, photoDir, out.path()) && ok;
+    ok = Run(10000, 10, photoDir, out.path()) && ok;
     Customers.ClearCustomers();
 
     // Qt keeps its own runtime folder in the temporary folder when XDG_RUNTIME_DIR is unset; it is not ours.

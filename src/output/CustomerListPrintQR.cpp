@@ -440,10 +440,15 @@ void TCustomerListQRListForm::FillDetail(int column, const typCustomerData& reco
     TQRPrintable* control = DetailControls[static_cast<size_t>(column)];
     if (c.FieldIndex == kPhotoField) {
         auto* image = static_cast<TQRImage*>(control);
-        const QString path = record.Photo.isEmpty()
-                                 ? QString()
-                                 : GetExeDir() + QStringLiteral("/PHOTO/") + record.Photo;
-        image->Picture = PhotoCell(path, image->Width, image->Height);
+        if (record.Photo.isEmpty()) {
+            // Customers without a photograph share one white cell: a list of thousands keeps one copy.
+            if (BlankCell_.size() != QSize(image->Width, image->Height))
+                BlankCell_ = PhotoCell(QString(), image->Width, image->Height);
+            image->Picture = BlankCell_;
+        } else {
+            image->Picture = PhotoCell(GetExeDir() + QStringLiteral("/PHOTO/") + record.Photo, image->Width,
+                                       image->Height);
+        }
         return;
     }
     auto* memo = static_cast<TQRMemo*>(control);

@@ -114,6 +114,7 @@ private:
     std::unique_ptr<QFontMetrics> Metrics_;
     // Advances already measured, by code point: a list measures the same few hundred characters.
     mutable std::unordered_map<char32_t, int> CharWidths_;
+    QImage BlankCell_;
 };
 
 // The instance in use by a list command (and the one made at start-up, which is never prepared).

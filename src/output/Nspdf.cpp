@@ -134,6 +134,7 @@ bool nsPDFDocument::ItemSucceeded()
 
 bool nsPDFDocument::NewDocument()
 {
+    imageCache_.clear();
     Doc = HPDF_New(IgnorePdfError, nullptr);
     if (!Doc)
         return false;
@@ -326,7 +327,15 @@ bool nsPDFDocument::DrawPicture(const nsPdfRect& r, const QImage& picture, std::
 {
     if (!Drawable(Page, DesignWidth, DesignHeight))
         return false;
-    HPDF_Image image = LoadImageAsJpeg(picture);
+    // Copies of one picture (a report's empty photograph cells) go into the document once.
+    HPDF_Image image = nullptr;
+    if (const auto it = imageCache_.find(picture.cacheKey()); it != imageCache_.end()) {
+        image = it->second;
+    } else {
+        image = LoadImageAsJpeg(picture);
+        if (image)
+            imageCache_.emplace(picture.cacheKey(), image);
+    }
     if (!image)
         return false;
     const std::uint32_t sw = HPDF_Image_GetWidth(image) * percent / 100;

@@ -61,7 +61,8 @@ public:
     // A picture file (any format the image library reads) scaled to percent of its pixel size and centred
     // on the rectangle, neither clipped nor fitted. False when it could not be loaded or drawn.
     bool DrawPicture(const nsPdfRect& r, const QString& fileName, std::uint32_t percent);
-    // The same for a picture in memory.
+    // The same for a picture in memory. Copies of one picture (QImage's implicit sharing) become one
+    // image of the document, drawn wherever they are placed.
     bool DrawPicture(const nsPdfRect& r, const QImage& picture, std::uint32_t percent);
     // The picture file converted to a JPEG image of the document (in memory: no file is left anywhere),
     // or null when it cannot be read or the library does not take it.
@@ -107,4 +108,7 @@ private:
     double DesignHeight = 0.0;
     float LineWidth = 0.5f;
     std::unordered_map<HPDF_Font, std::vector<std::int16_t>> widthCache_;
+    // Pictures already in the document, by QImage::cacheKey (the same for every copy of a picture). Only
+    // for pictures that live as long as the document: a key is never reused while its picture exists.
+    std::unordered_map<qint64, HPDF_Image> imageCache_;
 };

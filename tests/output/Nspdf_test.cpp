@@ -340,6 +340,37 @@ TEST_F(NspdfTest, PictureIsCentredAtItsScaledSize)
     EXPECT_GT(qRed(white), 230);
 }
 
+TEST_F(NspdfTest, CopiesOfOnePictureAreOneImageOfTheDocument)
+{
+    QImage white(53, 56, QImage::Format_RGB32);
+    white.fill(Qt::white);
+    const QImage copy = white; // shares the picture, as a report's empty photograph cells do
+    QImage changed = white;
+    changed.setPixelColor(0, 0, Qt::red); // a copy that was changed is a picture of its own
+    nsPDFDocument pdf;
+    NewLandscapePage(pdf);
+    ASSERT_TRUE(pdf.DrawPicture({10, 10, 63, 66}, white, 100));
+    ASSERT_TRUE(pdf.DrawPicture({10, 70, 63, 126}, copy, 100));
+    ASSERT_TRUE(pdf.AddPage(nsPdfPage::A4, 1, 0, 0));
+    ASSERT_TRUE(pdf.DrawPicture({10, 10, 63, 66}, copy, 100));
+    ASSERT_TRUE(pdf.DrawPicture({10, 70, 63, 126}, changed, 100));
+    ASSERT_TRUE(pdf.SaveToFile(Out("shared.pdf")));
+    // pdfimages -list: one row per placement; column 11 is the image's object number.
+    QStringList placements;
+    const QStringList lines = RunTool(QStringLiteral("pdfimages"), {QStringLiteral("-list"), Out("shared.pdf")})
+                                  .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    for (qsizetype i = 2; i < lines.size(); ++i) {
+        const QStringList f = lines[i].split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        ASSERT_GE(f.size(), 11);
+        placements << f[0] + QLatin1Char(':') + f[10];
+    }
+    ASSERT_EQ(placements.size(), 4);
+    const QString shared = placements[0].section(u':', 1);
+    EXPECT_EQ(placements[1], QStringLiteral("1:") + shared);
+    EXPECT_EQ(placements[2], QStringLiteral("2:") + shared);
+    EXPECT_NE(placements[3].section(u':', 1), shared);
+}
+
 TEST_F(NspdfTest, FontsAreTheLibrarysJapaneseFonts)
 {
     nsPDFDocument pdf;
