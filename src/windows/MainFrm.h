@@ -245,6 +245,13 @@ public:
     // Nothing happens without a selected customer or when the dialog is not confirmed.
     void MakeLetterMenuClick();
 
+    // ---- Mail (MainFrmMail.cpp) ----
+    // "メール作成" (button, File menu, pop-up), "メールの作成(&M)" and F6: fills the mail template with
+    // the selected customer's data and hands the message to the user's mail program. Nothing happens
+    // without a selected customer; a template that cannot be read, or any failure on the way, gives
+    // one error box naming the template's path, and nothing is handed over.
+    void MailMenuClick();
+
 protected:
     bool event(QEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;

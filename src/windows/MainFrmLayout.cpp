@@ -155,6 +155,7 @@ void TMainForm::BuildTopPanel()
     CustomerChangeBtn = MakeCommandButton(QStringLiteral("顧客変更"), &kRed, QStyle::SP_FileDialogDetailedView,
                                           TopPanel);
     MailBtn = MakeCommandButton(QStringLiteral("メール作成"), &kBlue, QStyle::SP_DialogApplyButton, TopPanel);
+    BindCommand(MailBtn, &TMainForm::MailMenuClick);
     CustomerSortBtn = MakeCommandButton(QStringLiteral("ソート設定"), nullptr, QStyle::SP_ArrowDown, TopPanel);
     SaveBtn = MakeCommandButton(QStringLiteral("保存"), nullptr, QStyle::SP_DialogSaveButton, TopPanel);
     BuildQuickSearch();
@@ -395,6 +396,7 @@ void TMainForm::BuildMainMenu()
     BindCommand(CSVMenu, &TMainForm::CSVMenuClick);
     F1->addSeparator();
     MailMenu = AddItem(F1, QStringLiteral("メール作成(&M)"));
+    BindCommand(MailMenu, &TMainForm::MailMenuClick);
     F1->addSeparator();
     CustomerListPrintMenu = AddItem(F1, QStringLiteral("顧客一覧表印刷(&P)"));
     F1->addSeparator();
@@ -424,6 +426,13 @@ void TMainForm::BuildMainMenu()
     ToolMenu = bar->addMenu(QStringLiteral("ツール(&T)"));
     MailTemplateMenu = AddItem(ToolMenu, QStringLiteral("メールテンプレートの編集(&T)"));
     MakeMailMainMenu = AddItem(ToolMenu, QStringLiteral("メールの作成(&M)"));
+    BindCommand(MakeMailMainMenu, &TMainForm::MailMenuClick);
+    // F6 starts the mail command, as the status bar's "F6:メール作成" promises.
+    auto* mailKey = new QAction(this);
+    mailKey->setShortcut(QKeySequence(Qt::Key_F6));
+    mailKey->setShortcutContext(Qt::WindowShortcut);
+    addAction(mailKey);
+    BindCommand(mailKey, &TMainForm::MailMenuClick);
     ToolMenu->addSeparator();
     MakeLetterMenu = AddItem(ToolMenu, QStringLiteral("はがきの宛名印刷(&L)"));
     BindCommand(MakeLetterMenu, &TMainForm::MakeLetterMenuClick);
@@ -465,6 +474,7 @@ void TMainForm::BuildPopupMenu()
     DeleteCustomerMenu = AddItem(PopupMenu, QStringLiteral("顧客削除(&D)"));
     PopupMenu->addSeparator();
     MakeMailMenu = AddItem(PopupMenu, QStringLiteral("メール作成(&S)"));
+    BindCommand(MakeMailMenu, &TMainForm::MailMenuClick);
     PopupMenu->addSeparator();
     MakeLetterPopMenu = AddItem(PopupMenu, QStringLiteral("はがきの宛名印刷"));
     BindCommand(MakeLetterPopMenu, &TMainForm::MakeLetterMenuClick);
