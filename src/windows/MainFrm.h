@@ -251,6 +251,9 @@ public:
     // without a selected customer; a template that cannot be read, or any failure on the way, gives
     // one error box naming the template's path, and nothing is handed over.
     void MailMenuClick();
+    // "メールテンプレートの編集(&T)": shows the template editor modally when the template exists and
+    // can be read and written; otherwise an error box names its path.
+    void MailTemplateMenuClick();
 
 protected:
     bool event(QEvent* e) override;

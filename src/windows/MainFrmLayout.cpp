@@ -425,6 +425,7 @@ void TMainForm::BuildMainMenu()
 
     ToolMenu = bar->addMenu(QStringLiteral("ツール(&T)"));
     MailTemplateMenu = AddItem(ToolMenu, QStringLiteral("メールテンプレートの編集(&T)"));
+    BindCommand(MailTemplateMenu, &TMainForm::MailTemplateMenuClick);
     MakeMailMainMenu = AddItem(ToolMenu, QStringLiteral("メールの作成(&M)"));
     BindCommand(MakeMailMainMenu, &TMainForm::MailMenuClick);
     // F6 starts the mail command, as the status bar's "F6:メール作成" promises.

@@ -1,4 +1,5 @@
-// The main window's mail command: an e-mail to the selected customer from the mail template.
+// The main window's mail commands: an e-mail to the selected customer from the mail template, and
+// the template editor.
 #include "windows/MainFrm.h"
 
 #include "data/Customercdef.h"
@@ -6,6 +7,12 @@
 #include "data/MessageBoxes.h"
 #include "output/Nssendmail.h"
 #include "platform/TextFile.h"
+#include "windows/MailTemplateMasterFrm.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <unistd.h>
 
 namespace {
 
@@ -41,4 +48,17 @@ void TMainForm::MailMenuClick()
         // Whatever went wrong on the way, the user hears of it in the one message below.
     }
     ShowErrorW(this, kTemplateOpenFailed, path);
+}
+
+void TMainForm::MailTemplateMenuClick()
+{
+    const QString path = MailTemplatePath();
+    // The editor can neither create a missing template nor save over one it may not write.
+    const QFileInfo info(path);
+    if (!info.isFile() || ::access(QFile::encodeName(path).constData(), R_OK | W_OK) != 0) {
+        ShowErrorW(this, kTemplateOpenFailed, path);
+        return;
+    }
+    if (MailTemplateMasterForm)
+        MailTemplateMasterForm->exec();
 }

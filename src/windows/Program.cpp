@@ -15,6 +15,7 @@
 #include "windows/CompanyInfoFrm.h"
 #include "windows/ChangeRowSetFrm.h"
 #include "windows/ImageFrm.h"
+#include "windows/MailTemplateMasterFrm.h"
 #include "windows/MainFrm.h"
 #include "windows/MapViewFrm.h"
 #include "windows/MessagePresenters.h"
@@ -70,6 +71,7 @@ int RunProgram(int argc, char** argv)
         AboutBox = new TAboutBox(MainForm);
         ChangeRowSetForm = new TChangeRowSetForm(MainForm);
         PostCardSettingForm = new TPostCardSettingForm(MainForm);
+        MailTemplateMasterForm = new TMailTemplateMasterForm(MainForm);
         CustomerListQRListForm = new TCustomerListQRListForm(MainForm);
 
         MainForm->show();
@@ -93,6 +95,7 @@ int RunProgram(int argc, char** argv)
     AboutBox = nullptr;
     ChangeRowSetForm = nullptr;
     PostCardSettingForm = nullptr;
+    MailTemplateMasterForm = nullptr;
     CustomerListQRListForm = nullptr;
     return 0;
 }

@@ -2,6 +2,7 @@
 
 #include "data/Customercdef.h"
 #include "platform/ExeDir.h"
+#include "windows/MailTemplateMasterFrm.h"
 
 #include "support/RecordingOpener.h"
 #include "support/RecordingPresenter.h"
@@ -14,6 +15,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -171,6 +173,42 @@ TEST_F(MailCommandTest, NothingHappensWithoutASelectedCustomer)
     form.MailMenuClick();
     EXPECT_TRUE(opener.opened.isEmpty());
     EXPECT_TRUE(presenter.boxes.empty());
+}
+
+TEST_F(MailCommandTest, TheTemplateMenuOpensTheEditorOnlyForAReadableWritableTemplate)
+{
+    TMainForm form;
+    TMailTemplateMasterForm editor(&form);
+    MailTemplateMasterForm = &editor;
+    int shown = 0;
+    QString shownText;
+    const auto closeWhenShown = [&] {
+        QTimer::singleShot(0, &editor, [&] {
+            if (!editor.isVisible())
+                return;
+            ++shown;
+            shownText = editor.MailMemo->toPlainText();
+            editor.CancelBtnClick();
+        });
+    };
+
+    // Missing: the error box with the path, and the editor stays closed (it cannot create the file).
+    closeWhenShown();
+    form.MailTemplateMenuClick();
+    QApplication::processEvents();
+    EXPECT_EQ(shown, 0);
+    ASSERT_EQ(presenter.boxes.size(), 1u);
+    EXPECT_EQ(presenter.boxes[0].owner, &form);
+    EXPECT_EQ(presenter.boxes[0].text, kOpenFailed.arg(TemplatePath()));
+    EXPECT_FALSE(QFile::exists(TemplatePath()));
+
+    WriteTemplate("A\r\nB");
+    closeWhenShown();
+    form.MailTemplateMenu->trigger();
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(shownText, QStringLiteral("A\nB"));
+    EXPECT_EQ(presenter.boxes.size(), 1u);
+    MailTemplateMasterForm = nullptr;
 }
 
 } // namespace
