@@ -77,7 +77,7 @@ int main()
     const QString path = out.filePath(QStringLiteral("list.csv"));
     for (int run = 0; run < 3; ++run) {
         const auto start = std::chrono::steady_clock::now();
-        const bool ok = WriteCustomerCsv(path, listed);
+        const bool ok = WriteCustomerCsv(path, listed) == CsvWriteResult::Written;
         const double fileMs = Since(start);
         const auto copyStart = std::chrono::steady_clock::now();
         const int copied = CopyPhotosBeside(listed, path);

@@ -129,9 +129,15 @@ std::string ComposeCustomerCsv(const std::vector<const typCustomerData*>& custom
     return ToCodePage(text);
 }
 
-bool WriteCustomerCsv(const QString& path, const std::vector<const typCustomerData*>& customers, QString* error)
+CsvWriteResult WriteCustomerCsv(const QString& path, const std::vector<const typCustomerData*>& customers,
+                                QString* error)
 {
-    return WriteFileAtomically(path, ComposeCustomerCsv(customers), error);
+    AtomicFile file(path);
+    if (!file.Open(error))
+        return CsvWriteResult::OpenFailed;
+    if (!file.Write(ComposeCustomerCsv(customers), error) || !file.Commit(error))
+        return CsvWriteResult::WriteFailed;
+    return CsvWriteResult::Written;
 }
 
 bool IsBarePhotoName(const QString& name)

@@ -22,10 +22,16 @@ QString CsvExportLine(const typCustomerData& customer);
 // this order.
 std::string ComposeCustomerCsv(const std::vector<const typCustomerData*>& customers);
 
-// Writes ComposeCustomerCsv to path in one replacement of the file. Returns false, leaving an existing
-// file as it was, with the reason in *error when the file cannot be written.
-bool WriteCustomerCsv(const QString& path, const std::vector<const typCustomerData*>& customers,
-                      QString* error = nullptr);
+enum class CsvWriteResult {
+    Written,
+    OpenFailed,  // the file cannot be created there (a wrong path, no access): nothing written
+    WriteFailed, // writing or replacing the file failed (a full disk, an I/O error)
+};
+
+// Writes ComposeCustomerCsv to path in one replacement of the file. On failure an existing file stays
+// as it was and the reason goes to *error.
+CsvWriteResult WriteCustomerCsv(const QString& path, const std::vector<const typCustomerData*>& customers,
+                                QString* error = nullptr);
 
 // Whether a photograph name is a bare file name (no folder part, not "." or ".."), the only kind the
 // export copies: anything else could reach outside the PHOTO folder or the export's folder.

@@ -174,8 +174,9 @@ public:
     // The CSV export's file dialog: default extension "csv", filter "CSVファイル(*.csv)|*.csv".
     TSaveDialog SaveDialog{QString(), QStringLiteral("CSVファイル(*.csv)|*.csv"), QStringLiteral("csv"), QString()};
     // "顧客データCSV出力(&C)": writes the listed customers, in display order, to the CSV file chosen in
-    // SaveDialog and copies their photographs beside it. A file that cannot be written gets the
-    // file-error box, and no photograph is copied.
+    // SaveDialog and copies their photographs beside it. A file that cannot be created there gets the
+    // open-failure box, one that fails while it is written the file-error box; then no photograph is
+    // copied and an existing file stays as it was.
     void CSVMenuClick();
     // "データコンバート": converts KEN_ALL.CSV of the program's folder into its zip.csv, which the next
     // start loads; silent on success and without a KEN_ALL.CSV. A list that exists but cannot be read,
@@ -238,7 +239,6 @@ private:
     void F1Hide();
 
 public:
-
     // ---- Postcard (MainFrmPostcard.cpp) ----
     // "はがきの宛名印刷": for the selected customer, the position dialog, then the postcard filled from
     // the customer and the own-company settings in a modal preview, from which the user prints.

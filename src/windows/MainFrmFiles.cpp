@@ -23,7 +23,15 @@ void TMainForm::CSVMenuClick()
         listed.push_back(Customers.FindCustomer(number));
 
     QString error;
-    if (!WriteCustomerCsv(path, listed, &error)) {
+    switch (WriteCustomerCsv(path, listed, &error)) {
+    case CsvWriteResult::Written:
+        break;
+    case CsvWriteResult::OpenFailed:
+        ShowErrorW(this,
+                   u"CSVファイル[%s]のオープンに失敗しました。正しくないパスかアクセス権が存在しない可能性があります。",
+                   path);
+        return;
+    case CsvWriteResult::WriteFailed:
         ShowFileError(this, FileAccess::Write, path, error);
         return;
     }

@@ -163,18 +163,24 @@ protected:
     QTemporaryDir out;
 };
 
-TEST_F(CsvExportFileTest, FailedWriteLeavesTheOldFile)
+TEST_F(CsvExportFileTest, FailuresToOpenAndToWriteLeaveTheOldFile)
 {
     const QString path = out.filePath(QStringLiteral("list.csv"));
     PutFileBytes(path, "old");
     const typCustomerData sato = Sato();
     AtomicFile::SetFailAfterBytesForTests(10);
     QString error;
-    EXPECT_FALSE(WriteCustomerCsv(path, {&sato}, &error));
+    EXPECT_EQ(WriteCustomerCsv(path, {&sato}, &error), CsvWriteResult::WriteFailed);
     EXPECT_FALSE(error.isEmpty());
     EXPECT_EQ(FileBytes(path), "old");
     AtomicFile::SetFailAfterBytesForTests(-1);
-    EXPECT_TRUE(WriteCustomerCsv(path, {&sato}));
+
+    error.clear();
+    EXPECT_EQ(WriteCustomerCsv(out.filePath(QStringLiteral("no/such/list.csv")), {&sato}, &error),
+              CsvWriteResult::OpenFailed);
+    EXPECT_FALSE(error.isEmpty());
+
+    EXPECT_EQ(WriteCustomerCsv(path, {&sato}), CsvWriteResult::Written);
     EXPECT_EQ(FileBytes(path), kHeader + "\r\n" + kSatoLine);
 }
 

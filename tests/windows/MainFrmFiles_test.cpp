@@ -170,13 +170,15 @@ TEST_F(MainFilesTest, CancelWritesNothingAndAFailedWriteIsNoSuccess)
     EXPECT_EQ(presenter.boxes[0].kind, MessageKind::Error);
     EXPECT_TRUE(presenter.boxes[0].text.contains(chosen)) << presenter.boxes[0].text.toStdString();
 
-    // A folder that does not exist.
+    // A file that cannot be created where the user pointed.
     chosen = out.filePath(QStringLiteral("no/such/list.csv"));
     Choose(chosen);
     form.CSVMenuClick();
     ASSERT_EQ(presenter.boxes.size(), 2u);
     EXPECT_EQ(presenter.boxes[1].kind, MessageKind::Error);
-    EXPECT_TRUE(presenter.boxes[1].text.contains(chosen));
+    EXPECT_EQ(presenter.boxes[1].text, QStringLiteral("CSVファイル[") + chosen +
+                                           QStringLiteral("]のオープンに失敗しました。正しくないパスかアクセス権が"
+                                                          "存在しない可能性があります。"));
 }
 
 TEST_F(MainFilesTest, DataConversionWritesZipCsvSilentlyAndKeepsTheLoadedTable)
