@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <gtest/gtest.h>
 
 ProgramFolder::ProgramFolder()
 {
@@ -83,6 +84,18 @@ ProgramFolder::Result ProgramFolder::Run(const QStringList& args, const QProcess
     result.crashed = process.exitStatus() == QProcess::CrashExit;
     result.exitCode = process.exitCode();
     return result;
+}
+
+QStringList ProgramFolder::TypeKeys(const QString& keys, const QString& answers, int timeoutMs) const
+{
+    QProcessEnvironment env;
+    env.insert(QStringLiteral("LEDGORA_TEST_KEYS"), keys);
+    const Result result = Run({}, env, answers, timeoutMs);
+    EXPECT_TRUE(result.started);
+    EXPECT_FALSE(result.timedOut) << result.output.toStdString();
+    EXPECT_FALSE(result.crashed) << result.output.toStdString();
+    EXPECT_EQ(result.exitCode, 0) << result.output.toStdString();
+    return LogLines();
 }
 
 QStringList ProgramFolder::LogLines() const

@@ -19,19 +19,20 @@ public:
     QString Path() const { return dir_.path(); }
     QString Binary() const;
     QString FilePath(const QString& relative) const; // Path() + "/" + relative
-    QString LogPath() const;                          // the file LEDGORA_TEST_LOG names
+    QString LogPath() const;                         // the file LEDGORA_TEST_LOG names
 
     // Writes bytes to a file of the folder (relative path, e.g. "DATA/customer.csv"). False on failure.
     bool WriteFile(const QString& relative, const std::string& bytes) const;
     // The file's bytes, or "" when it cannot be read.
     std::string ReadFile(const QString& relative) const;
 
-    struct Result {
+    struct Result
+    {
         bool started = false;
-        bool timedOut = false;   // killed after the timeout
-        bool crashed = false;    // ended by a signal (a kill after the timeout included)
+        bool timedOut = false; // killed after the timeout
+        bool crashed = false;  // ended by a signal (a kill after the timeout included)
         int exitCode = -1;
-        QString output;          // standard output and standard error together
+        QString output; // standard output and standard error together
     };
 
     // Runs the program with the folder as working folder and the environment of this test process
@@ -42,6 +43,11 @@ public:
 
     // The lines of the test log so far (empty when there is none).
     QStringList LogLines() const;
+
+    // Runs the program with LEDGORA_TEST_KEYS=keys (platform/TestKeys.h) and the answers to its
+    // questions; a test failure unless it starts and ends by itself with exit code 0. Returns
+    // LogLines().
+    QStringList TypeKeys(const QString& keys, const QString& answers = {}, int timeoutMs = 60000) const;
 
 private:
     QTemporaryDir dir_;

@@ -3,7 +3,6 @@
 #include "support/CustomerFileBytes.h"
 #include "support/ProgramFolder.h"
 
-#include <QProcessEnvironment>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -21,14 +20,7 @@ const char* const kSecond = "00-0002,鈴木,,,,,,,,,,,,,,,,,,,,,\r\n";
 QStringList TypeInto(const ProgramFolder& folder, const char* keys, const char* answers)
 {
     folder.WriteFile(QStringLiteral("DATA/customer.dat"), Complement(Cp932(kHeader) + Cp932(kFirst) + Cp932(kSecond)));
-    QProcessEnvironment env;
-    env.insert(QStringLiteral("LEDGORA_TEST_KEYS"), QString::fromUtf8(keys));
-    const ProgramFolder::Result result = folder.Run({}, env, QString::fromUtf8(answers), 60000);
-    EXPECT_TRUE(result.started);
-    EXPECT_FALSE(result.timedOut) << result.output.toStdString();
-    EXPECT_FALSE(result.crashed) << result.output.toStdString();
-    EXPECT_EQ(result.exitCode, 0) << result.output.toStdString();
-    return folder.LogLines();
+    return folder.TypeKeys(QString::fromUtf8(keys), QString::fromUtf8(answers));
 }
 
 const QString kDeleteQuestion = QStringLiteral(

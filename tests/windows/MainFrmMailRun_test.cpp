@@ -1,0 +1,66 @@
+// The mail commands in the real program, started in a temporary program folder and typed at from the
+// keyboard: what reaches the mail program and what the template editor leaves in the template.
+#include "support/CustomerFileBytes.h"
+#include "support/ProgramFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+const char* const kHeader = "顧客番号,お名前,敬称,所属部署,役職,郵便番号,住所,住所２,電話番号,登録日,写真,備考,"
+                            "摘要,性別,血液型,生年,誕生日,重要度,フリガナ,勤務先名,ＦＡＸ番号,ｅメール,URL\r\n";
+const char* const kFirst = "00-0001,山田,様,営業部,部長,,,,,,,,,,,,,,,山田商店,,taro@example.jp,\r\n";
+
+// Runs the program on a register of one customer (its row is the current one), types keys into it
+// and answers its questions; the last key ends the program without its close. Returns the test log.
+QStringList TypeInto(const ProgramFolder& folder, const char* keys, const char* answers = "")
+{
+    folder.WriteFile(QStringLiteral("DATA/customer.dat"), Complement(Cp932(kHeader) + Cp932(kFirst)));
+    return folder.TypeKeys(QString::fromUtf8(keys), QString::fromUtf8(answers));
+}
+
+TEST(MailCommandsRun, F6AndTheToolsMenuHandTheFilledTemplateToTheMailProgram)
+{
+    ProgramFolder folder;
+    ASSERT_TRUE(folder.IsValid());
+    folder.WriteFile(QStringLiteral("DATA/mail_template.txt"), Cp932("[%お名前%]様\r\n[%勤務先%] [%役職%]\r\n"));
+    // 山田様 CR LF 山田商店 部長 CR LF
+    const QString open = QStringLiteral("open mailto:taro@example.jp?subject=&body=%E5%B1%B1%E7%94%B0%E6%A7%98%0D%0A"
+                                        "%E5%B1%B1%E7%94%B0%E5%95%86%E5%BA%97%20%E9%83%A8%E9%95%B7%0D%0A");
+    EXPECT_EQ(TypeInto(folder, "F6 Alt+T M quit"), (QStringList{open, open}));
+}
+
+TEST(MailCommandsRun, TheEditorSavesWhatIsTypedAndTheNextMailUsesIt)
+{
+    ProgramFolder folder;
+    ASSERT_TRUE(folder.IsValid());
+    folder.WriteFile(QStringLiteral("DATA/mail_template.txt"), Cp932("[%お名前%]様"));
+    // Tools > template editor; at the end of the text type "hi"; Ctrl+Tab to お名前, Space inserts its
+    // placeholder and the focus is back in the text; Ctrl+Tab, then Tab through 所属部署, 役職, 勤務先
+    // to 保存; Space, Yes; then a mail.
+    const QStringList log =
+        TypeInto(folder, "Alt+T T Ctrl+End Return H I Ctrl+Tab Space Ctrl+Tab Tab Tab Tab Tab Space F6 quit", "yes");
+    EXPECT_EQ(folder.ReadFile(QStringLiteral("DATA/mail_template.txt")), Cp932("[%お名前%]様\r\nhi[%お名前%]\r\n"));
+    EXPECT_EQ(log,
+              (QStringList{
+                  QStringLiteral("yesno\tTallyhold フリー版\tメールテンプレートマスタを更新します、よろしいですか。"),
+                  // 山田様 CR LF hi山田 CR LF
+                  QStringLiteral("open mailto:taro@example.jp?subject=&body=%E5%B1%B1%E7%94%B0%E6%A7%98"
+                                 "%0D%0Ahi%E5%B1%B1%E7%94%B0%0D%0A")}));
+}
+
+TEST(MailCommandsRun, WithoutATemplateBothCommandsNameItsPathAndNothingIsOpened)
+{
+    ProgramFolder folder;
+    ASSERT_TRUE(folder.IsValid());
+    const QString error =
+        QStringLiteral("error\tTallyhold フリー版\tメールテンプレートファイル[%1]のオープンに失敗しました。"
+                       "インストール時の問題かアクセス権が存在しない可能性があります。")
+            .arg(folder.FilePath(QStringLiteral("DATA/mail_template.txt")));
+    EXPECT_EQ(TypeInto(folder, "Alt+T T F6 quit"), (QStringList{error, error}));
+    EXPECT_EQ(folder.ReadFile(QStringLiteral("DATA/mail_template.txt")), "");
+}
+
+} // namespace
