@@ -1,7 +1,7 @@
 // The customer list of 1,000 and 10,000 customers, each with a photograph (and 10,000 of which one
-// in ten has one), as the list commands make it: the preparation that counts the pages, the preparation that records the PDF, WritePdf; and the
-// preparation of the preview for comparison. Prints the time of each step, the peak memory and whether
-// a temporary file was left behind.
+// in ten has one), as the list commands make it: the preparation that counts the pages, the preparation that records
+// the PDF, WritePdf; and the preparation of the preview for comparison. Prints the time of each step, the peak memory
+// and whether a temporary file was left behind.
 #include "data/Customercdef.h"
 #include "output/CustomerListPrintQR.h"
 #include "platform/ExeDir.h"

@@ -94,8 +94,7 @@ QStringList SplitLines(const QString& text)
 
 } // namespace
 
-TCustomerListQRListForm::TCustomerListQRListForm(QObject* owner)
-    : QObject(owner)
+TCustomerListQRListForm::TCustomerListQRListForm(QObject* owner) : QObject(owner)
 {
     SetMeasureFont(TQRFont{QStringLiteral(u"ＭＳ Ｐゴシック"), -12}); // the form's font until a preparation
     BuildForm();
@@ -170,11 +169,11 @@ void TCustomerListQRListForm::BuildColumns()
     for (const typColumnDef& def : CustomerColumns) {
         if (def.GridCol < 0 || def.FieldIndex == 1 || def.FieldIndex == 14)
             continue;
-        Columns.push_back({true, def.FieldIndex, def.Kind, def.Name.toString(), def.Title.toString(), def.Width,
-                           def.Width});
+        Columns.push_back(
+            {true, def.FieldIndex, def.Kind, def.Name.toString(), def.Title.toString(), def.Width, def.Width});
         if (def.FieldIndex == 2)
-            Columns.push_back({true, kSummaryField, ColumnKindText, QStringLiteral(u"摘要"), QStringLiteral(u"摘要"),
-                               120, 120});
+            Columns.push_back(
+                {true, kSummaryField, ColumnKindText, QStringLiteral(u"摘要"), QStringLiteral(u"摘要"), 120, 120});
     }
     FitMode = 1;
 }
@@ -446,8 +445,8 @@ void TCustomerListQRListForm::FillDetail(int column, const typCustomerData& reco
                 BlankCell_ = PhotoCell(QString(), image->Width, image->Height);
             image->Picture = BlankCell_;
         } else {
-            image->Picture = PhotoCell(GetExeDir() + QStringLiteral("/PHOTO/") + record.Photo, image->Width,
-                                       image->Height);
+            image->Picture =
+                PhotoCell(GetExeDir() + QStringLiteral("/PHOTO/") + record.Photo, image->Width, image->Height);
         }
         return;
     }

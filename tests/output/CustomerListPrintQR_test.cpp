@@ -18,9 +18,9 @@
 
 namespace {
 
-constexpr int kBandLeft = 48;    // 12.7 mm margin
-constexpr int kHeaderTop = 78;   // column-header band
-constexpr int kDetailTop = 98;   // first detail row
+constexpr int kBandLeft = 48;  // 12.7 mm margin
+constexpr int kHeaderTop = 78; // column-header band
+constexpr int kDetailTop = 98; // first detail row
 constexpr int kRowHeight = 60;
 
 typCustomerData Customer(int n)
@@ -135,8 +135,9 @@ TEST_F(CustomerListReportTest, ColumnsAreTheReportsOwnSetInOrder)
         titles << c.Title;
         widths.push_back(c.Width);
     }
-    EXPECT_EQ(titles.join(u','), QStringLiteral("写真,顧客番号,お名前,摘要,敬称,フリガナ,性別,血液型,生年,誕生日,重要度,"
-                                                 "勤務先名,役職,住所,電話番号,ｅメール"));
+    EXPECT_EQ(titles.join(u','),
+              QStringLiteral("写真,顧客番号,お名前,摘要,敬称,フリガナ,性別,血液型,生年,誕生日,重要度,"
+                             "勤務先名,役職,住所,電話番号,ｅメール"));
     EXPECT_EQ(widths, (std::vector<int>{60, 55, 90, 120, 35, 64, 35, 35, 35, 35, 35, 90, 35, 180, 80, 120}));
     EXPECT_EQ(form.FitMode, 1);
 }
@@ -152,15 +153,18 @@ TEST_F(CustomerListReportTest, WidthsShrinkOnlyWhenTheirTotalPassesTheBand)
     };
     const Case cases[] = {
         // Total 1104 on the 1027-pixel band: factor 930.
-        {"defaults", 180,
+        {"defaults",
+         180,
          {55, 51, 83, 111, 32, 59, 32, 32, 32, 32, 32, 83, 32, 167, 74, 111},
          {0, 55, 106, 189, 300, 332, 391, 423, 455, 487, 519, 551, 634, 666, 833, 907}},
         // Total exactly the band: printed as saved.
-        {"fits", 103,
+        {"fits",
+         103,
          {60, 55, 90, 120, 35, 64, 35, 35, 35, 35, 35, 90, 35, 103, 80, 120},
          {0, 60, 115, 205, 325, 360, 424, 459, 494, 529, 564, 599, 689, 724, 827, 907}},
         // One pixel more: factor 999, every width loses its fraction.
-        {"one over", 104,
+        {"one over",
+         104,
          {59, 54, 89, 119, 34, 63, 34, 34, 34, 34, 34, 89, 34, 103, 79, 119},
          {0, 59, 113, 202, 321, 355, 418, 452, 486, 520, 554, 588, 677, 711, 814, 893}},
     };
@@ -223,7 +227,7 @@ TEST_F(CustomerListReportTest, PhotoRectangleKeepsSmallPicturesAndSqueezesLargeO
         QRect covered; // the pixels the report's (left, top, right - 1, bottom - 1) covers
     };
     const Case cases[] = {
-        {40, 30, QRect(QPoint(6, 13), QPoint(44, 41))}, // (6, 13, 45, 42)
+        {40, 30, QRect(QPoint(6, 13), QPoint(44, 41))},  // (6, 13, 45, 42)
         {200, 100, QRect(QPoint(0, 0), QPoint(51, 54))}, // (0, 0, 52, 55)
         {200, 30, QRect(QPoint(0, 13), QPoint(51, 41))}, // (0, 13, 52, 42)
         {53, 56, QRect(QPoint(0, 0), QPoint(51, 54))},
@@ -278,11 +282,9 @@ TEST_F(CustomerListReportTest, AddressSummaryAndLongTextCells)
     // 住所 prints 165 pixels wide (27 half-width, 13 full-width characters a line), 摘要 109 (9 full),
     // 勤務先名 81 (6 full).
     const Case cases[] = {
-        {u" 100-0001 ", u"東京都千代田区", u"", u"", u"株式会社",
-         u"100-0001\r\n東京都千代田区", u"", u"株式会社"},
+        {u" 100-0001 ", u"東京都千代田区", u"", u"", u"株式会社", u"100-0001\r\n東京都千代田区", u"", u"株式会社"},
         // No postal code: the address is the first line; address 2 is trimmed.
-        {u"", u"大阪府", u"  梅田ビル ", u"一行目\r\n\r\n二行目", u"",
-         u"大阪府\r\n梅田ビル", u"一行目\r\n二行目", u""},
+        {u"", u"大阪府", u"  梅田ビル ", u"一行目\r\n\r\n二行目", u"", u"大阪府\r\n梅田ビル", u"一行目\r\n二行目", u""},
         // Wider than the cell: cut at characters, every character kept.
         {u"", u"北海道札幌市中央区北一条西二丁目一番地", u"", u"あいうえおかきくけこさしす", u"株式会社ながいなまえ",
          u"北海道札幌市中央区北一条西\r\n二丁目一番地", u"あいうえおかきくけ\r\nこさしす", u"株式会社なが\r\nいなまえ"},
@@ -322,7 +324,7 @@ TEST_F(CustomerListReportTest, PhotographCellIsWhiteUnlessItsPictureLoads)
     {
         const char* photo;
         bool red;
-    } cases[] = {{"00-0001.PNG", true}, {"00-0002.gif.png", true}, {"00-0003.tif", false},
+    } cases[] = {{"00-0001.PNG", true},  {"00-0002.gif.png", true}, {"00-0003.tif", false},
                  {"00-0004.jpg", false}, {"missing.png", false},    {"", false}};
     int n = 0;
     for (const auto& c : cases) {
@@ -434,7 +436,8 @@ TEST_F(CustomerListReportTest, RowsLandOnThePageWhereTheyPrint)
             ++page;
             EXPECT_TRUE(text.contains(QStringLiteral("(%1/%2)").arg(page).arg(total))) << page;
             for (int n = 1; n <= c.customers; ++n)
-                EXPECT_EQ(text.contains(QStringLiteral("客%1").arg(n, 3, 10, QLatin1Char('0'))), n >= first && n <= last)
+                EXPECT_EQ(text.contains(QStringLiteral("客%1").arg(n, 3, 10, QLatin1Char('0'))),
+                          n >= first && n <= last)
                     << "customer " << n << " on page " << page;
             // The rows sit one below the other from the top of the page.
             for (int n = first; n <= last; ++n) {

@@ -53,8 +53,9 @@ protected:
         for (int i = 1; i <= count; ++i) {
             typCustomerData c;
             c.Number = QStringLiteral("00-%1").arg(i, 4, 10, QLatin1Char('0'));
-            c.Name = QStringLiteral("%1%2").arg(i % 2 ? QStringLiteral("山") : QStringLiteral("川")).arg(i, 3, 10,
-                                                                                                       QLatin1Char('0'));
+            c.Name = QStringLiteral("%1%2")
+                         .arg(i % 2 ? QStringLiteral("山") : QStringLiteral("川"))
+                         .arg(i, 3, 10, QLatin1Char('0'));
             Customers.PutCustomer(c);
         }
     }

@@ -3,14 +3,14 @@
 
 #include <QFontMetrics>
 #include <QGuiApplication>
-#include <QScreen>
-#include <QWidget>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QScreen>
+#include <QWidget>
 #include <cmath>
 
 namespace {
