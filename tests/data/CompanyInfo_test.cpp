@@ -1,12 +1,11 @@
 #include "data/CompanyInfo.h"
 
-#include "platform/ExeDir.h"
 #include "platform/TextFile.h"
 
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include "support/FileBytes.h"
+#include "support/TempExeDir.h"
 
 #include <string>
 
@@ -17,20 +16,11 @@ const std::string kSettei = "\x90\xdd\x92\xe8"; // 設定
 class CompanyInfoTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(dir.isValid());
-        SetExeDirForTests(dir.path());
-    }
-    void TearDown() override
-    {
-        SetExeDirForTests(QString());
-        AtomicFile::SetFailAfterBytesForTests(-1);
-    }
-    QString Ini() const { return dir.filePath(QStringLiteral("ledgora.ini")); }
+    void SetUp() override { ASSERT_TRUE(dir.IsValid()); }
+    QString Ini() const { return dir.FilePath(QStringLiteral("ledgora.ini")); }
     void Put(const std::string& bytes) { PutFileBytes(Ini(), bytes); }
     std::string Bytes() const { return FileBytes(Ini()); }
-    QTemporaryDir dir;
+    TempExeDir dir;
 };
 
 TEST_F(CompanyInfoTest, FirstOpeningGivesEmptyDetailsAndTaxRateFive)

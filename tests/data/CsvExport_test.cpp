@@ -1,6 +1,5 @@
 #include "data/CsvExport.h"
 
-#include "platform/ExeDir.h"
 #include "platform/TextFile.h"
 
 #include <QDir>
@@ -9,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "support/FileBytes.h"
+#include "support/TempExeDir.h"
 
 #include <string>
 #include <vector>
@@ -147,19 +147,13 @@ class CsvExportFileTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(program.isValid());
+        ASSERT_TRUE(program.IsValid());
         ASSERT_TRUE(out.isValid());
-        ASSERT_TRUE(QDir(program.path()).mkdir(QStringLiteral("PHOTO")));
-        SetExeDirForTests(program.path());
+        ASSERT_TRUE(program.MakeFolder(QStringLiteral("PHOTO")));
     }
-    void TearDown() override
-    {
-        SetExeDirForTests(QString());
-        AtomicFile::SetFailAfterBytesForTests(-1);
-    }
-    QString Photo(const QString& name) const { return program.filePath(QStringLiteral("PHOTO/") + name); }
+    QString Photo(const QString& name) const { return program.FilePath(QStringLiteral("PHOTO/") + name); }
 
-    QTemporaryDir program;
+    TempExeDir program;
     QTemporaryDir out;
 };
 
@@ -205,8 +199,8 @@ TEST_F(CsvExportFileTest, PhotographsThatAreNotCopied)
     EXPECT_EQ(QDir(out.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("secret")});
 
     // An export saved into PHOTO would copy each picture onto itself: it is left alone.
-    EXPECT_FALSE(CopyPhotoInto(QStringLiteral("p.jpg"), program.filePath(QStringLiteral("PHOTO"))));
-    EXPECT_FALSE(CopyPhotoInto(QStringLiteral("p.jpg"), program.filePath(QStringLiteral("PHOTO/../PHOTO"))));
+    EXPECT_FALSE(CopyPhotoInto(QStringLiteral("p.jpg"), program.FilePath(QStringLiteral("PHOTO"))));
+    EXPECT_FALSE(CopyPhotoInto(QStringLiteral("p.jpg"), program.FilePath(QStringLiteral("PHOTO/../PHOTO"))));
     EXPECT_EQ(FileBytes(Photo(QStringLiteral("p.jpg"))), "picture");
 }
 

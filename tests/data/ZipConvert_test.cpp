@@ -1,15 +1,14 @@
 #include "data/ZipConvert.h"
 
 #include "data/ZipTable.h"
-#include "platform/ExeDir.h"
 #include "platform/TextFile.h"
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include "support/FileBytes.h"
+#include "support/TempExeDir.h"
 
 #include <string>
 
@@ -77,25 +76,16 @@ TEST(ZipConvertTest, CodesOrderByTheirTextNotTheirBytes)
 class ZipConvertFileTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(dir.isValid());
-        SetExeDirForTests(dir.path());
-    }
-    void TearDown() override
-    {
-        SetExeDirForTests(QString());
-        AtomicFile::SetFailAfterBytesForTests(-1);
-    }
-    std::string Zip() const { return FileBytes(dir.filePath(QStringLiteral("zip.csv"))); }
-    QTemporaryDir dir;
+    void SetUp() override { ASSERT_TRUE(dir.IsValid()); }
+    std::string Zip() const { return FileBytes(dir.FilePath(QStringLiteral("zip.csv"))); }
+    TempExeDir dir;
 };
 
 TEST_F(ZipConvertFileTest, ConvertsTheProgramFoldersListAndLeavesTheLoadedTableAlone)
 {
-    PutFileBytes(dir.filePath(QStringLiteral("zip.csv")), "1234567,P,\"T\",\"U\"\r\n");
+    PutFileBytes(dir.FilePath(QStringLiteral("zip.csv")), "1234567,P,\"T\",\"U\"\r\n");
     ASSERT_TRUE(LoadZipTable());
-    PutFileBytes(dir.filePath(QStringLiteral("KEN_ALL.CSV")), Fixture());
+    PutFileBytes(dir.FilePath(QStringLiteral("KEN_ALL.CSV")), Fixture());
 
     EXPECT_EQ(ConvertZipFile(), ZipConvertResult::Written);
     EXPECT_EQ(Zip(), kSmallZip);
@@ -114,11 +104,11 @@ TEST_F(ZipConvertFileTest, ConvertsTheProgramFoldersListAndLeavesTheLoadedTableA
 TEST_F(ZipConvertFileTest, OldTableStaysWhenTheListIsMissingOrTheTableCannotBeWritten)
 {
     const std::string old = "1234567,P,\"T\",\"U\"\r\n";
-    PutFileBytes(dir.filePath(QStringLiteral("zip.csv")), old);
+    PutFileBytes(dir.FilePath(QStringLiteral("zip.csv")), old);
     EXPECT_EQ(ConvertZipFile(), ZipConvertResult::SourceMissing);
     EXPECT_EQ(Zip(), old);
 
-    PutFileBytes(dir.filePath(QStringLiteral("KEN_ALL.CSV")), Fixture());
+    PutFileBytes(dir.FilePath(QStringLiteral("KEN_ALL.CSV")), Fixture());
     AtomicFile::SetFailAfterBytesForTests(20);
     QString error;
     EXPECT_EQ(ConvertZipFile(&error), ZipConvertResult::WriteFailed);
@@ -129,7 +119,7 @@ TEST_F(ZipConvertFileTest, OldTableStaysWhenTheListIsMissingOrTheTableCannotBeWr
 TEST_F(ZipConvertFileTest, AListThatCannotBeReadIsNotMissing)
 {
     // A folder under the list's name exists but cannot be read as a file.
-    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("KEN_ALL.CSV")));
+    ASSERT_TRUE(QDir(dir.Path()).mkdir(QStringLiteral("KEN_ALL.CSV")));
     EXPECT_EQ(ConvertZipFile(), ZipConvertResult::ReadFailed);
     EXPECT_EQ(Zip(), MissingFile);
 }

@@ -1,12 +1,9 @@
 #include "windows/CompanyInfoFrm.h"
 
-#include "data/Settings.h"
 #include "data/ZipTable.h"
-#include "platform/ExeDir.h"
-#include "platform/TextFile.h"
-#include "windows/MainFrm.h"
 
 #include "support/RecordingPresenter.h"
+#include "support/TempExeDir.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -14,7 +11,6 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -139,18 +135,13 @@ class ZipToAddressTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(dir.isValid());
-        SetExeDirForTests(dir.path());
+        ASSERT_TRUE(dir.IsValid());
         ASSERT_TRUE(QFile::copy(QStringLiteral(LEDGORA_FIXTURES_DIR "/zip_small.csv"),
-                                dir.filePath(QStringLiteral("zip.csv"))));
+                                dir.FilePath(QStringLiteral("zip.csv"))));
         ASSERT_TRUE(LoadZipTable());
     }
-    void TearDown() override
-    {
-        ZipTable.clear();
-        SetExeDirForTests(QString());
-    }
-    QTemporaryDir dir;
+    void TearDown() override { ZipTable.clear(); }
+    TempExeDir dir;
 };
 
 TEST_F(ZipToAddressTest, LooksUpTheSevenDigitsOfTheTypedCode)

@@ -3,13 +3,13 @@
 #include "data/CompanyInfo.h"
 #include "data/Customercdef.h"
 #include "platform/Cp932.h"
-#include "platform/ExeDir.h"
 #include "platform/TextFile.h"
 #include "windows/CompanyInfoFrm.h"
 
 #include "support/FileBytes.h"
 #include "support/RecordingFileDialogs.h"
 #include "support/RecordingPresenter.h"
+#include "support/TempExeDir.h"
 
 #include <QAction>
 #include <QDir>
@@ -42,19 +42,13 @@ class MainFilesTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(program.isValid());
+        ASSERT_TRUE(program.IsValid());
         ASSERT_TRUE(out.isValid());
-        ASSERT_TRUE(QDir(program.path()).mkdir(QStringLiteral("PHOTO")));
-        SetExeDirForTests(program.path());
+        ASSERT_TRUE(program.MakeFolder(QStringLiteral("PHOTO")));
         Customers.ClearCustomers();
         Customers.LoadFailed = false;
     }
-    void TearDown() override
-    {
-        AtomicFile::SetFailAfterBytesForTests(-1);
-        Customers.ClearCustomers();
-        SetExeDirForTests(QString());
-    }
+    void TearDown() override { Customers.ClearCustomers(); }
     void Start(TMainForm& form)
     {
         form.SetupGridColumns();
@@ -71,7 +65,7 @@ protected:
         return numbers;
     }
 
-    QTemporaryDir program;
+    TempExeDir program;
     QTemporaryDir out;
     RecordingPresenter presenter;
     RecordingFileDialogs dialogs;
@@ -94,8 +88,8 @@ TEST_F(MainFilesTest, ExportsTheListedRowsInGridOrderWithTheirPhotographs)
     Customers.PutCustomer(Customer("00-0002", "c", "00-0002.png"));
     Customers.PutCustomer(Customer("00-0003", "a", "gone.jpg"));
     Customers.PutCustomer(Customer("00-0004", "xc"));
-    PutFileBytes(program.filePath(QStringLiteral("PHOTO/00-0001.jpg")), std::string("\xff\xd8\0jpeg", 6));
-    PutFileBytes(program.filePath(QStringLiteral("PHOTO/00-0002.png")), "\x89PNG\r\n\x1a\n");
+    PutFileBytes(program.FilePath(QStringLiteral("PHOTO/00-0001.jpg")), std::string("\xff\xd8\0jpeg", 6));
+    PutFileBytes(program.FilePath(QStringLiteral("PHOTO/00-0002.png")), "\x89PNG\r\n\x1a\n");
     PutFileBytes(out.filePath(QStringLiteral("00-0002.png")), "an older file");
     TMainForm form;
     form.SortKeys = {3, 0, 0}; // by name
@@ -126,7 +120,7 @@ TEST_F(MainFilesTest, ExportsTheListedRowsInGridOrderWithTheirPhotographs)
 TEST_F(MainFilesTest, AHiddenGridExportsTheHeaderAlone)
 {
     Customers.PutCustomer(Customer("00-0001", "a", "00-0001.jpg"));
-    PutFileBytes(program.filePath(QStringLiteral("PHOTO/00-0001.jpg")), "jpeg");
+    PutFileBytes(program.FilePath(QStringLiteral("PHOTO/00-0001.jpg")), "jpeg");
     TMainForm form;
     Start(form);
     form.NameEdit->setText(QStringLiteral("nobody"));
@@ -148,7 +142,7 @@ TEST_F(MainFilesTest, AHiddenGridExportsTheHeaderAlone)
 TEST_F(MainFilesTest, CancelWritesNothingAndAFailedWriteIsNoSuccess)
 {
     Customers.PutCustomer(Customer("00-0001", "a", "00-0001.jpg"));
-    PutFileBytes(program.filePath(QStringLiteral("PHOTO/00-0001.jpg")), "jpeg");
+    PutFileBytes(program.FilePath(QStringLiteral("PHOTO/00-0001.jpg")), "jpeg");
     TMainForm form;
     Start(form);
 
@@ -183,7 +177,7 @@ TEST_F(MainFilesTest, CancelWritesNothingAndAFailedWriteIsNoSuccess)
 
 TEST_F(MainFilesTest, DataConversionWritesZipCsvSilentlyAndKeepsTheLoadedTable)
 {
-    const QString zip = program.filePath(QStringLiteral("zip.csv"));
+    const QString zip = program.FilePath(QStringLiteral("zip.csv"));
     const std::string old = "1234567,P,\"T\",\"U\"\r\n";
     PutFileBytes(zip, old);
     ASSERT_TRUE(LoadZipTable());
@@ -195,7 +189,7 @@ TEST_F(MainFilesTest, DataConversionWritesZipCsvSilentlyAndKeepsTheLoadedTable)
     EXPECT_EQ(FileBytes(zip), old);
     EXPECT_TRUE(presenter.boxes.empty());
 
-    PutFileBytes(program.filePath(QStringLiteral("KEN_ALL.CSV")),
+    PutFileBytes(program.FilePath(QStringLiteral("KEN_ALL.CSV")),
                  "1,\"2\",\"7654321\",\"a\",\"b\",\"c\",\"P\",\"T\",\"U\",0,0,0,0,0,0\r\n");
     form.DataCovertMenu->trigger();
     EXPECT_EQ(FileBytes(zip), "7654321,P,\"T\",\"U\"\r\n");
@@ -242,7 +236,7 @@ protected:
         form->CompanyMenu->trigger();
         EXPECT_TRUE(ran);
     }
-    QString Ini() const { return program.filePath(QStringLiteral("ledgora.ini")); }
+    QString Ini() const { return program.FilePath(QStringLiteral("ledgora.ini")); }
 
     TMainForm* form = nullptr;
 };
