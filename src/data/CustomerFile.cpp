@@ -12,6 +12,7 @@
 #include "platform/TextFile.h"
 
 #include <QFile>
+#include <QDir>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -248,9 +249,10 @@ bool CustomerListCL::LoadCustomers()
         // of this run can be saved.
         if (!WriteFileAtomically(csvPath, bytes, &why)) {
             KnownUnwritable = true;
-            const QString folder = QFileInfo(csvPath).absolutePath();
-            LoadNotices.push_back({FileAccess::Write, false, folder,
-                                   why + QStringLiteral("\n顧客データは表示しますが、変更は保存できません。")});
+            LoadNotices.push_back(
+                {FileAccess::Write, false, csvPath,
+                 why + QStringLiteral("\nフォルダー %1 に書き込めないため、顧客データは表示しますが、変更は保存できません。")
+                           .arg(QDir::toNativeSeparators(QFileInfo(csvPath).absolutePath()))});
         }
     }
     if (bytes.empty())

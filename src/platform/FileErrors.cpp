@@ -1,7 +1,5 @@
 #include "platform/FileErrors.h"
 
-#include <QFileInfo>
-
 #include <cerrno>
 
 QString FileErrorReason(int errnoValue)
@@ -39,14 +37,8 @@ QString FileErrorReason(int errnoValue)
 
 QString FileErrorText(FileAccess access, const QString& path, const QString& reason)
 {
-    const bool folder = QFileInfo(path).isDir();
-    QString text;
-    if (access == FileAccess::Read)
-        text = folder ? QStringLiteral("次のフォルダーを読み込めませんでした。\n")
-                      : QStringLiteral("次のファイルを読み込めませんでした。\n");
-    else
-        text = folder ? QStringLiteral("次のフォルダーに書き込めませんでした。\n")
-                      : QStringLiteral("次のファイルに書き込めませんでした。\n");
+    QString text = access == FileAccess::Read ? QStringLiteral("次のファイルを読み込めませんでした。\n")
+                                              : QStringLiteral("次のファイルに書き込めませんでした。\n");
     text += path;
     if (!reason.isEmpty())
         text += QStringLiteral("\n\n") + reason;

@@ -13,6 +13,6 @@ QString FileErrorReason(int errnoValue);
 // Whether a file was to be read or written.
 enum class FileAccess { Read, Write };
 
-// The text of the file-error box: what could not be done, the full path of the file (or folder) the
-// user knows, and the reason (left out when empty).
+// The text of the file-error box: what could not be done, the full path of the file the user knows,
+// and the reason (left out when empty).
 QString FileErrorText(FileAccess access, const QString& path, const QString& reason);

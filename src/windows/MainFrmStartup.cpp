@@ -8,6 +8,7 @@
 #include "data/MessageBoxes.h"
 #include "data/Settings.h"
 #include "data/ZipTable.h"
+#include "platform/FileErrors.h"
 #include "platform/IniFile.h"
 #include "platform/Numbers.h"
 #include "platform/TextFile.h"
@@ -19,6 +20,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cerrno>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -76,9 +78,17 @@ void TMainForm::showEvent(QShowEvent* e)
 
 void TMainForm::FormShow()
 {
+    QString zipReason; // why an existing zip.csv could not be read
     try {
         StartupStep(1);
-        LoadZipTable(); // without zip.csv the table stays empty; nothing is reported
+        // Without zip.csv the table stays empty and nothing is reported; a zip.csv that is there but
+        // cannot be read is named once start-up is done.
+        if (!LoadZipTable()) {
+            const QString zipPath = GetExeDir() + QStringLiteral("/zip.csv");
+            std::string unused;
+            if (QFileInfo::exists(zipPath) && !ReadFileBytes(zipPath, unused, &zipReason) && zipReason.isEmpty())
+                zipReason = FileErrorReason(EIO);
+        }
 
         StartupStep(2);
         const int top = IntSetting("WIN_TOP", "50");
@@ -130,7 +140,10 @@ void TMainForm::FormShow()
         return;
     }
 
-    // What loading found: a customer file that was not read, a DATA folder that cannot be written.
+    // What loading found: a postal list or a customer file that was not read, a DATA folder that
+    // cannot be written.
+    if (!zipReason.isEmpty())
+        ShowFileError(this, FileAccess::Read, GetExeDir() + QStringLiteral("/zip.csv"), zipReason);
     for (const auto& notice : Customers.LoadNotices) {
         if (notice.Warning)
             ShowWarningW(this, u"%s", notice.Reason);

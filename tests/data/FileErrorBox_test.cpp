@@ -2,13 +2,12 @@
 
 #include "support/RecordingPresenter.h"
 
-#include <QDir>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
 
-TEST(FileErrorBox, NamesTheFileOrFolderAndTheReason)
+TEST(FileErrorBox, NamesTheFileAndTheReason)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
@@ -25,9 +24,6 @@ TEST(FileErrorBox, NamesTheFileOrFolderAndTheReason)
              QStringLiteral("\n\nディスクの空き容量が不足しています。")},
         {FileAccess::Read, file, QStringLiteral("アクセスする権限がありません。"),
          QStringLiteral("次のファイルを読み込めませんでした。\n") + file + QStringLiteral("\n\nアクセスする権限がありません。")},
-        {FileAccess::Write, dir.path(), QStringLiteral("読み取り専用のため書き込めません。"),
-         QStringLiteral("次のフォルダーに書き込めませんでした。\n") + dir.path() +
-             QStringLiteral("\n\n読み取り専用のため書き込めません。")},
         {FileAccess::Read, file, QString(), QStringLiteral("次のファイルを読み込めませんでした。\n") + file},
     };
     for (const Case& c : cases) {

@@ -297,7 +297,7 @@ TEST_F(MainStartupTest, StartUpCasesNeitherLoseCustomersNorStaySilent)
         {"an empty customer.dat on a first run", "-", std::string(), nullptr, 0, {}, true, 0, {}, oneAdded},
         {"neither file on a first run", "-", "-", nullptr, 0, {}, true, 0, {}, oneAdded},
         {"a read-only DATA folder", "-", goodDat, "DATA", EROFS,
-         {{MessageKind::Error, u"DATA", u"読み取り専用"}}, true, 1,
+         {{MessageKind::Error, u"DATA/customer.csv", u"読み取り専用のため書き込めません。\nフォルダー "}}, true, 1,
          {{MessageKind::Error, u"DATA/customer.csv", u"読み取り専用"}}, goodDat},
         {"a DATA folder with I/O errors", goodCsv, goodDat, "DATA", EIO, {}, true, 1,
          {{MessageKind::Error, u"DATA/customer.csv", u"エラーが発生しました"}}, goodDat},
@@ -348,6 +348,25 @@ TEST_F(MainStartupTest, StartUpCasesNeitherLoseCustomersNorStaySilent)
         EXPECT_TRUE(dat == c.datAfter) << "customer.dat has " << dat.size() << " bytes";
         Customers.ClearCustomers();
     }
+}
+
+TEST_F(MainStartupTest, AnUnreadablePostalListIsNamedAndAMissingOneIsNot)
+{
+    {
+        TMainForm form;
+        form.show();
+        EXPECT_TRUE(presenter.boxes.empty()) << "no zip.csv: nothing to say";
+        form.StartupIncomplete = true;
+    }
+    // As root every file can be read: a folder in the file's place stands for an unreadable file.
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("zip.csv")));
+    TMainForm form;
+    form.show();
+    EXPECT_FALSE(form.StartupIncomplete);
+    ASSERT_EQ(presenter.boxes.size(), 1u);
+    EXPECT_EQ(presenter.boxes[0].kind, MessageKind::Error);
+    EXPECT_TRUE(presenter.boxes[0].text.contains(dir.filePath(QStringLiteral("zip.csv")) + u'\n'))
+        << presenter.boxes[0].text.toStdString();
 }
 
 TEST_F(MainStartupTest, StoredBoundsBeyondTheWindowSystemAreClamped)
