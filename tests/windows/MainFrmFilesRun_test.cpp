@@ -2,25 +2,11 @@
 // temporary program folder and typed at from the keyboard.
 #include "support/ProgramFolder.h"
 
-#include <QProcessEnvironment>
 #include <gtest/gtest.h>
 
 #include <string>
 
 namespace {
-
-// Runs the program on an empty register, types the keys into it (the last one ends the program) and
-// returns the log of its message boxes.
-QStringList TypeInto(const ProgramFolder& folder, const char* keys)
-{
-    QProcessEnvironment env;
-    env.insert(QStringLiteral("LEDGORA_TEST_KEYS"), QString::fromUtf8(keys));
-    const ProgramFolder::Result result = folder.Run({}, env, QString(), 60000);
-    EXPECT_TRUE(result.started);
-    EXPECT_FALSE(result.timedOut) << result.output.toStdString();
-    EXPECT_EQ(result.exitCode, 0) << result.output.toStdString();
-    return folder.LogLines();
-}
 
 TEST(MainFilesRun, TheRevealedConversionItemWritesZipCsv)
 {
@@ -42,7 +28,7 @@ TEST(MainFilesRun, TheRevealedConversionItemWritesZipCsv)
         ASSERT_TRUE(folder.IsValid());
         ASSERT_TRUE(folder.WriteFile(QStringLiteral("zip.csv"), old));
         ASSERT_TRUE(folder.WriteFile(QStringLiteral("KEN_ALL.CSV"), list));
-        EXPECT_EQ(TypeInto(folder, c.keys), QStringList());
+        EXPECT_EQ(folder.TypeKeys(QString::fromUtf8(c.keys)), QStringList());
         EXPECT_EQ(folder.ReadFile(QStringLiteral("zip.csv")), c.zip);
     }
 }
@@ -53,7 +39,7 @@ TEST(MainFilesRun, OwnCompanyDetailsTypedAndConfirmedWithEnterReachTheSettingsFi
     ASSERT_TRUE(folder.IsValid());
     // Tools menu, 自社情報の設定(&C); the company name field has the focus; Tab twice to the postal
     // code, where a letter is refused; Enter confirms from there.
-    EXPECT_EQ(TypeInto(folder, "Alt+T C X Tab Tab 1 A - 2 Return quit"), QStringList());
+    EXPECT_EQ(folder.TypeKeys(QStringLiteral("Alt+T C X Tab Tab 1 A - 2 Return quit")), QStringList());
     const std::string ini = folder.ReadFile(QStringLiteral("ledgora.ini"));
     EXPECT_NE(ini.find("\r\nCOMPANY_NAME=x\r\nREPRESENT=\r\nZIPNUMBER=1-2\r\n"), std::string::npos) << ini;
     EXPECT_NE(ini.find("\r\nTAX_RATE=5\r\n"), std::string::npos) << ini;
