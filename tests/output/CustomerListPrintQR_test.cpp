@@ -6,6 +6,7 @@
 #include "platform/ExeDir.h"
 #include "platform/Fonts.h"
 #include "support/PopplerTools.h"
+#include "support/PrivateTempDir.h"
 
 #include <QDir>
 #include <QFile>
@@ -37,11 +38,9 @@ protected:
     void SetUp() override
     {
         InstallFontSubstitutions();
-        ASSERT_TRUE(program_.isValid() && out_.isValid() && tmp_.isValid());
+        ASSERT_TRUE(program_.isValid() && out_.isValid() && tmp_.IsValid());
         SetExeDirForTests(program_.path());
         QDir(program_.path()).mkpath(QStringLiteral("PHOTO"));
-        oldTmp_ = qgetenv("TMPDIR");
-        qputenv("TMPDIR", tmp_.path().toUtf8());
         Customers.ClearCustomers();
         for (int i = 0; i < CustomerColumnCount; ++i)
             savedWidths_[static_cast<size_t>(i)] = CustomerColumns[i].Width;
@@ -49,10 +48,7 @@ protected:
     void TearDown() override
     {
         // Nothing of a preparation or a PDF is left in the temporary folder.
-        QStringList left = QDir(tmp_.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
-        left.removeIf([](const QString& n) { return n.startsWith(QStringLiteral("runtime-")); });
-        EXPECT_TRUE(left.isEmpty()) << left.join(u' ').toStdString();
-        qputenv("TMPDIR", oldTmp_);
+        EXPECT_TRUE(tmp_.Left().isEmpty()) << tmp_.Left().join(u' ').toStdString();
         for (int i = 0; i < CustomerColumnCount; ++i)
             CustomerColumns[i].Width = savedWidths_[static_cast<size_t>(i)];
         Customers.ClearCustomers();
@@ -120,8 +116,8 @@ protected:
         return cell ? cell->Text : QStringLiteral("<no cell>");
     }
 
-    QTemporaryDir program_, out_, tmp_;
-    QByteArray oldTmp_;
+    QTemporaryDir program_, out_;
+    PrivateTempDir tmp_;
     std::array<int, CustomerColumnCount> savedWidths_{};
     std::vector<QString> numbers_;
 };

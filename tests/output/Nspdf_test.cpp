@@ -3,6 +3,7 @@
 #include "platform/Cp932.h"
 #include "platform/TextFile.h"
 #include "support/PopplerTools.h"
+#include "support/PrivateTempDir.h"
 
 #include <QDir>
 #include <QFile>
@@ -26,17 +27,14 @@ class NspdfTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(tmp_.isValid());
+        ASSERT_TRUE(tmp_.IsValid());
         ASSERT_TRUE(out_.isValid());
-        oldTmp_ = qgetenv("TMPDIR");
-        qputenv("TMPDIR", tmp_.path().toUtf8());
-        ASSERT_EQ(QDir::tempPath(), QDir(tmp_.path()).canonicalPath());
+        ASSERT_EQ(QDir::tempPath(), QDir(tmp_.Path()).canonicalPath());
     }
     void TearDown() override
     {
-        EXPECT_TRUE(QDir(tmp_.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty())
+        EXPECT_TRUE(tmp_.Left().isEmpty())
             << "a temporary file was left behind";
-        qputenv("TMPDIR", oldTmp_);
         AtomicFile::SetFailAfterBytesForTests(-1);
     }
     QString Out(const char* name) const { return out_.filePath(QString::fromUtf8(name)); }
@@ -49,9 +47,8 @@ protected:
         ASSERT_TRUE(pdf.AddPage(nsPdfPage::A4, 1, 0, 0));
     }
 
-    QTemporaryDir tmp_;
-    QTemporaryDir out_;
-    QByteArray oldTmp_;
+    QTemporaryDir out_; // made before TMPDIR moves: the written files are not temporary files
+    PrivateTempDir tmp_;
 };
 
 TEST_F(NspdfTest, EveryPageSizeCode)

@@ -4,6 +4,7 @@
 #include "platform/TextFile.h"
 #include "platform/report/QuickRep.h"
 #include "support/PopplerTools.h"
+#include "support/PrivateTempDir.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -20,8 +21,6 @@ protected:
     void SetUp() override
     {
         InstallFontSubstitutions();
-        oldTmp_ = qgetenv("TMPDIR");
-        qputenv("TMPDIR", tmp_.path().toUtf8());
         report_.Orientation = poLandscape;
         report_.TopMargin = report_.BottomMargin = report_.LeftMargin = report_.RightMargin = 12.7;
         header_ = report_.AddBand(rbPageHeader);
@@ -40,14 +39,13 @@ protected:
     }
     void TearDown() override
     {
-        EXPECT_TRUE(QDir(tmp_.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
-        qputenv("TMPDIR", oldTmp_);
+        EXPECT_TRUE(tmp_.Left().isEmpty());
         AtomicFile::SetFailAfterBytesForTests(-1);
     }
     QString Out(const char* name) const { return out_.filePath(QString::fromUtf8(name)); }
 
-    QTemporaryDir tmp_, out_;
-    QByteArray oldTmp_;
+    QTemporaryDir out_; // made before TMPDIR moves: the written files are not temporary files
+    PrivateTempDir tmp_;
     TQuickRep report_;
     TQRBand *header_, *columns_, *detail_, *footer_;
     nsQRepPDF pdf_;

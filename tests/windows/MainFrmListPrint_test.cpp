@@ -9,6 +9,7 @@
 #include "platform/TextFile.h"
 #include "platform/report/QuickRep.h"
 #include "support/PopplerTools.h"
+#include "support/PrivateTempDir.h"
 #include "support/RecordingFileDialogs.h"
 #include "support/RecordingPresenter.h"
 
@@ -29,19 +30,14 @@ protected:
     void SetUp() override
     {
         InstallFontSubstitutions();
-        ASSERT_TRUE(program_.isValid() && out_.isValid() && tmp_.isValid());
+        ASSERT_TRUE(program_.isValid() && out_.isValid() && tmp_.IsValid());
         SetExeDirForTests(program_.path());
-        oldTmp_ = qgetenv("TMPDIR");
-        qputenv("TMPDIR", tmp_.path().toUtf8());
         Customers.ClearCustomers();
         Customers.LoadFailed = false;
     }
     void TearDown() override
     {
-        QStringList left = QDir(tmp_.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
-        left.removeIf([](const QString& n) { return n.startsWith(QStringLiteral("runtime-")); });
-        EXPECT_TRUE(left.isEmpty()) << left.join(u' ').toStdString();
-        qputenv("TMPDIR", oldTmp_);
+        EXPECT_TRUE(tmp_.Left().isEmpty()) << tmp_.Left().join(u' ').toStdString();
         TQuickRep::SetPreviewRunnerForTests(nullptr);
         AtomicFile::SetFailAfterBytesForTests(-1);
         Customers.ClearCustomers();
@@ -67,8 +63,8 @@ protected:
     }
     QString Out(const char* name) const { return out_.filePath(QString::fromUtf8(name)); }
 
-    QTemporaryDir program_, out_, tmp_;
-    QByteArray oldTmp_;
+    QTemporaryDir program_, out_;
+    PrivateTempDir tmp_;
 };
 
 TEST_F(ListPrintTest, PdfHoldsTheListedCustomersWithTheCountedTotal)
