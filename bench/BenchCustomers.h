@@ -5,6 +5,7 @@
 #include "platform/Cp932.h"
 
 #include <QString>
+#include <QtGlobal>
 
 #include <cstddef>
 #include <cstdio>
@@ -84,7 +85,15 @@ inline std::string BenchZipCsv(int lines)
     return ToCodePage(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
 }
 
+// Before the application exists: the offscreen platform unless QT_QPA_PLATFORM names another.
+inline void UseOffscreenUnlessSet()
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+}
+
 } // namespace bench
 
 using bench::BenchZipCsv;
+using bench::UseOffscreenUnlessSet;
 using bench::MakeBenchCustomer;

@@ -90,8 +90,7 @@ void Run(int count, const std::string& zip)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    UseOffscreenUnlessSet();
     QApplication app(argc, argv);
     const std::string zip = BenchZipCsv(120000);
     std::printf("start-up, save command and close, end to end (120,000 postal codes)\n");

@@ -144,8 +144,7 @@ void Run(int count, const std::string& zip, bool byName)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    UseOffscreenUnlessSet();
     QApplication app(argc, argv);
     const std::string zip = BenchZipCsv(120000);
     for (int count : {1000, 10000, 100000})

@@ -8,6 +8,7 @@
 #include "platform/Cp932.h"
 #include "platform/ExeDir.h"
 #include "platform/TextFile.h"
+#include "support/CustomerFileBytes.h"
 #include "support/RecordingPresenter.h"
 
 #include <QApplication>
@@ -42,23 +43,16 @@ protected:
         ASSERT_TRUE(dir.isValid());
         SetExeDirForTests(dir.path());
         QDir(dir.path()).mkdir(QStringLiteral("DATA"));
-        Customers.ClearCustomers();
-        Customers.LoadFailed = false;
+        Customers.ResetFileState();
         ZipTable.clear();
     }
     void TearDown() override
     {
         AtomicFile::SetFailAfterBytesForTests(-1);
-        Customers.ClearCustomers();
-        Customers.LoadFailed = false;
+        AtomicFile::SetRefusingFolderForTests(QString(), 0);
+        Customers.ResetFileState();
         ZipTable.clear();
         SetExeDirForTests(QString());
-    }
-    static std::string Complement(std::string bytes)
-    {
-        for (char& c : bytes)
-            c = static_cast<char>(~static_cast<unsigned char>(c));
-        return bytes;
     }
     void Write(const char* name, const std::string& bytes)
     {
