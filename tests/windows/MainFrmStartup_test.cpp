@@ -20,6 +20,7 @@
 #include <QCoreApplication>
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <chrono>
 #include <filesystem>
 #include <string>
@@ -361,6 +362,25 @@ TEST_F(MainStartupTest, AnUnreadablePostalListIsNamedAndAMissingOneIsNot)
     EXPECT_EQ(presenter.boxes[0].kind, MessageKind::Error);
     EXPECT_TRUE(presenter.boxes[0].text.contains(dir.filePath(QStringLiteral("zip.csv")) + u'\n'))
         << presenter.boxes[0].text.toStdString();
+}
+
+TEST_F(MainStartupTest, ACloseThatCannotWriteTheSettingsNamesTheFileAndChangesNothingInIt)
+{
+    TMainForm form;
+    form.show();
+    form.setGeometry(10, 20, 600, 300);
+    std::string before;
+    ASSERT_TRUE(ReadFileBytes(SettingsFilePath(), before)); // FONTSIZE, written by start-up
+    // The program folder refuses writes from now on; DATA still takes the register.
+    AtomicFile::SetRefusingFolderForTests(dir.path(), ENOSPC);
+    form.close();
+    ASSERT_EQ(presenter.boxes.size(), 1u);
+    EXPECT_EQ(presenter.boxes[0].text, QStringLiteral("次のファイルに書き込めませんでした。\n") + SettingsFilePath() +
+                                           QStringLiteral("\n\nディスクの空き容量が不足しています。"));
+    std::string after;
+    ASSERT_TRUE(ReadFileBytes(SettingsFilePath(), after));
+    EXPECT_EQ(after, before) << "all of the close's settings or none";
+    EXPECT_TRUE(QFile::exists(GetCustomerFilePath(true)));
 }
 
 TEST_F(MainStartupTest, StoredBoundsBeyondTheWindowSystemAreClamped)
