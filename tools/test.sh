@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything with AddressSanitizer and UndefinedBehaviorSanitizer,
-# and runs every test.
+# and runs every test. Then builds the 32-bit program from the same sources, runs the tests of every
+# file it reads and writes in it, and checks that both programs write the same bytes.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash tools/deps.sh
+bash tools/deps.sh i386
 jobs=$(nproc)
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DLEDGORA_SANITIZE=ON -DLEDGORA_BENCH=OFF
 cmake --build build/test -j "$jobs"
@@ -12,3 +13,17 @@ export LSAN_OPTIONS="suppressions=$PWD/tools/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir build/test --output-on-failure -j "$jobs"
+
+# The 32-bit program: every test of the data layer (customer file, settings, string table with its
+# page file, postal codes, exports) and of the output layer (PDF writer, reports), the text files,
+# the program run end to end, and the loading of the PDF library.
+file_tests='^(data\.|output\.|platform\.(IniFile|TextFile|Cp932)_test$|windows\.(ProgramRun|PdfLibraryLoad)_test$)'
+cmake -S . -B build/i386 -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/i386-linux-gnu.cmake \
+  -DCMAKE_BUILD_TYPE=Release -DLEDGORA_BENCH=OFF
+targets=(ledgora write_pdf_sample)
+for t in $(ctest --test-dir build/i386 -N -R "$file_tests" | sed -n 's/^ *Test *#[0-9]*: \([a-z]*\)\.\(.*\)$/\1_\2/p'); do
+  targets+=("$t")
+done
+cmake --build build/i386 -j "$jobs" --target "${targets[@]}"
+ctest --test-dir build/i386 --output-on-failure -j "$jobs" -R "$file_tests"
+bash tools/compare-builds.sh build/test build/i386

@@ -8,6 +8,7 @@
 #include <QDir>
 
 #include <algorithm>
+#include <cstdint>
 #include <limits>
 
 ZipTableCL ZipTable;
@@ -21,8 +22,10 @@ void ZipTableCL::clear()
 
 bool ZipTableCL::AddText(QStringView text, Span& span)
 {
-    const qsizetype limit = std::numeric_limits<std::uint32_t>::max();
-    if (text.size() > limit - text_.size())
+    // Offsets are 32-bit; a 32-bit build's QString ends sooner (its size type is a signed 32-bit int).
+    const std::int64_t limit = std::min<std::int64_t>(std::numeric_limits<std::uint32_t>::max(),
+                                                      std::numeric_limits<qsizetype>::max());
+    if (static_cast<std::int64_t>(text.size()) > limit - static_cast<std::int64_t>(text_.size()))
         return false;
     span.offset = static_cast<std::uint32_t>(text_.size());
     span.length = static_cast<std::uint32_t>(text.size());

@@ -2,6 +2,7 @@
 
 #include "data/Customercdef.h"
 #include "data/MessageBoxes.h"
+#include "output/PdfLibrary.h"
 #include "platform/Fonts.h"
 #include "platform/FileDialogs.h"
 #include "platform/Opener.h"
@@ -28,8 +29,31 @@
 #include <exception>
 #include <memory>
 
+namespace {
+
+// The program cannot start without its PDF library: say which file is missing, in a box of its own,
+// before any window exists and before the register or the settings are read or written.
+int ReportMissingPdfLibrary(int argc, char** argv, const QString& error)
+{
+    QApplication app(argc, argv);
+    QTranslator qtTranslator;
+    if (qtTranslator.load(QStringLiteral("qtbase_ja"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&qtTranslator);
+    const std::unique_ptr<MessagePresenter> presenter = InstallProgramMessagePresenter();
+    SetMessageCaptionW(QStringLiteral("Tallyhold フリー版"));
+    ShowErrorW(nullptr, u"%s", error);
+    SetMessagePresenter(nullptr);
+    return 1;
+}
+
+} // namespace
+
 int RunProgram(int argc, char** argv)
 {
+    QString pdfError;
+    if (!LoadPdfLibrary(&pdfError))
+        return ReportMissingPdfLibrary(argc, argv, pdfError);
+
     // The data layer starts before anything else (the customer list reads its numbering state) and
     // its exit actions run after the application is gone, however this function is left.
     CustomerDataSession customerData;
