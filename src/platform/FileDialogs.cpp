@@ -12,6 +12,7 @@ QString RunQtDialog(const FileDialogRequest& request, QFileDialog::AcceptMode mo
 {
     QFileDialog dialog(request.Owner ? request.Owner->window() : nullptr, request.Title);
     dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.OverwritePrompt);
     dialog.setAcceptMode(mode);
     dialog.setFileMode(mode == QFileDialog::AcceptSave ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     if (!request.DefaultExt.isEmpty())
@@ -70,7 +71,7 @@ bool TFileDialog::Run(QWidget* owner, bool save)
 {
     if (!g_service)
         return false;
-    const FileDialogRequest request{owner, Title, Filter, DefaultExt, FileName};
+    const FileDialogRequest request{owner, Title, Filter, DefaultExt, FileName, OverwritePrompt};
     const QString chosen = save ? g_service->SaveFileName(request) : g_service->OpenFileName(request);
     if (chosen.isEmpty())
         return false;

@@ -19,6 +19,9 @@ struct FileDialogRequest
     QString Filter;     // "PDFファイル(*.pdf)|*.pdf"
     QString DefaultExt; // without the dot: "pdf"
     QString FileName;   // proposed name (and folder)
+    // Ask before replacing an existing file (the component's overwrite-prompt option, off unless a
+    // form sets it): the save dialogs of the export and of pictures replace a file without a question.
+    bool OverwritePrompt = false;
 };
 
 class FileDialogService
@@ -54,6 +57,7 @@ public:
     QString Filter;
     QString DefaultExt;
     QString FileName;
+    bool OverwritePrompt = false; // see FileDialogRequest
 
 protected:
     // Shows the dialog with FileName as the proposal; true, with FileName set to the chosen path, when

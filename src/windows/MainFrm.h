@@ -163,7 +163,8 @@ public:
 
     // ---- Customer-list print and PDF ----
     // The file dialog of the list PDF: default extension "pdf", filter "PDFファイル(*.pdf)|*.pdf".
-    TSaveDialog PDFSaveDialog{QString(), QStringLiteral("PDFファイル(*.pdf)|*.pdf"), QStringLiteral("pdf"), QString()};
+    TSaveDialog PDFSaveDialog{QString(), QStringLiteral("PDFファイル(*.pdf)|*.pdf"), QStringLiteral("pdf"), QString(),
+                              true};
     // "顧客一覧表印刷(&P)" (Sender CustomerListPrintMenu) previews the listed customers, from where the
     // user prints; "顧客一覧表PDF出力(&D)" (Sender CustomerListPDFMenu) writes them to the PDF file chosen
     // in PDFSaveDialog (Cancel writes nothing; a file that cannot be written is reported). Either

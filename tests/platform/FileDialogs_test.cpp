@@ -3,6 +3,9 @@
 
 #include "support/RecordingFileDialogs.h"
 
+#include <QApplication>
+#include <QFileDialog>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -40,6 +43,30 @@ TEST(FileDialogs, ExecuteSetsTheFileNameOnlyWhenChosen)
     ASSERT_EQ(dialogs.requests.size(), 2u);
     EXPECT_EQ(dialogs.requests[1].FileName, QStringLiteral("/proposed.pdf"));
     EXPECT_EQ(dialogs.requests[1].DefaultExt, QStringLiteral("pdf"));
+}
+
+// The program's own dialog asks before replacing a file only where the form asks for it: the export
+// and picture dialogs replace an existing file without a question, the list PDF's dialog asks.
+TEST(FileDialogs, QtDialogAsksBeforeReplacingOnlyWhenTheFormSaysSo)
+{
+    QtFileDialogService service;
+    FileDialogService* const previous = SetFileDialogService(&service);
+    for (const bool prompt : {false, true}) {
+        TSaveDialog dialog{QString(), QStringLiteral("CSVファイル(*.csv)|*.csv"), QStringLiteral("csv"), QString(), prompt};
+        bool seen = false;
+        bool confirms = false;
+        QTimer::singleShot(0, [&] {
+            if (auto* shown = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+                seen = true;
+                confirms = !shown->testOption(QFileDialog::DontConfirmOverwrite);
+                shown->reject();
+            }
+        });
+        EXPECT_FALSE(dialog.Execute(nullptr));
+        EXPECT_TRUE(seen);
+        EXPECT_EQ(confirms, prompt);
+    }
+    SetFileDialogService(previous);
 }
 
 } // namespace
