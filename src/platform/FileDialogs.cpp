@@ -7,8 +7,8 @@ namespace {
 
 FileDialogService* g_service = nullptr;
 
-// One modal QFileDialog; "" when cancelled.
-QString RunQtDialog(const FileDialogRequest& request, QFileDialog::AcceptMode mode)
+// One modal QFileDialog; "" when cancelled. *filterIndex (when given) receives the chosen filter.
+QString RunQtDialog(const FileDialogRequest& request, QFileDialog::AcceptMode mode, int* filterIndex = nullptr)
 {
     QFileDialog dialog(request.Owner ? request.Owner->window() : nullptr, request.Title);
     dialog.setOption(QFileDialog::DontUseNativeDialog, true);
@@ -20,10 +20,15 @@ QString RunQtDialog(const FileDialogRequest& request, QFileDialog::AcceptMode mo
     const QString filter = ToQtNameFilter(request.Filter);
     if (!filter.isEmpty())
         dialog.setNameFilter(filter);
+    const QStringList filters = dialog.nameFilters();
+    if (request.FilterIndex >= 1 && request.FilterIndex <= filters.size())
+        dialog.selectNameFilter(filters.at(request.FilterIndex - 1));
     if (!request.FileName.isEmpty())
         dialog.selectFile(request.FileName);
     if (dialog.exec() != QDialog::Accepted)
         return QString();
+    if (filterIndex && filters.contains(dialog.selectedNameFilter()))
+        *filterIndex = static_cast<int>(filters.indexOf(dialog.selectedNameFilter())) + 1;
     const QStringList chosen = dialog.selectedFiles();
     return chosen.isEmpty() ? QString() : chosen.first();
 }
@@ -35,6 +40,16 @@ FileDialogService::~FileDialogService() = default;
 QString QtFileDialogService::SaveFileName(const FileDialogRequest& request)
 {
     return RunQtDialog(request, QFileDialog::AcceptSave);
+}
+
+QString FileDialogService::SaveFileNameWithFilter(const FileDialogRequest& request, int&)
+{
+    return SaveFileName(request);
+}
+
+QString QtFileDialogService::SaveFileNameWithFilter(const FileDialogRequest& request, int& filterIndex)
+{
+    return RunQtDialog(request, QFileDialog::AcceptSave, &filterIndex);
 }
 
 QString QtFileDialogService::OpenFileName(const FileDialogRequest& request)
@@ -71,10 +86,15 @@ bool TFileDialog::Run(QWidget* owner, bool save)
 {
     if (!g_service)
         return false;
-    const FileDialogRequest request{owner, Title, Filter, DefaultExt, FileName, OverwritePrompt};
-    const QString chosen = save ? g_service->SaveFileName(request) : g_service->OpenFileName(request);
+    FileDialogRequest request{owner, Title, Filter, DefaultExt, FileName};
+    request.FilterIndex = FilterIndex;
+    request.OverwritePrompt = OverwritePrompt;
+    int chosenFilter = FilterIndex;
+    const QString chosen =
+        save ? g_service->SaveFileNameWithFilter(request, chosenFilter) : g_service->OpenFileName(request);
     if (chosen.isEmpty())
         return false;
     FileName = chosen;
+    FilterIndex = chosenFilter;
     return true;
 }

@@ -22,6 +22,7 @@ struct FileDialogRequest
     // Ask before replacing an existing file (the component's overwrite-prompt option, off unless a
     // form sets it): the save dialogs of the export and of pictures replace a file without a question.
     bool OverwritePrompt = false;
+    int FilterIndex = 1; // the filter shown first, 1-based as the forms count
 };
 
 class FileDialogService
@@ -31,6 +32,9 @@ public:
     // The chosen file's full path, or "" when the user cancelled.
     virtual QString SaveFileName(const FileDialogRequest& request) = 0;
     virtual QString OpenFileName(const FileDialogRequest& request) = 0;
+    // SaveFileName that also reports the filter chosen when the dialog closed (1-based); a service
+    // that does not know it leaves filterIndex as the request gave it.
+    virtual QString SaveFileNameWithFilter(const FileDialogRequest& request, int& filterIndex);
 };
 
 // Qt's own (not the desktop's) modal file dialog, with the filter turned into Qt's notation.
@@ -39,6 +43,7 @@ class QtFileDialogService final : public FileDialogService
 public:
     QString SaveFileName(const FileDialogRequest& request) override;
     QString OpenFileName(const FileDialogRequest& request) override;
+    QString SaveFileNameWithFilter(const FileDialogRequest& request, int& filterIndex) override;
 };
 
 // Installs the service the dialogs use (not owned); returns the previous one.
@@ -58,6 +63,7 @@ public:
     QString DefaultExt;
     QString FileName;
     bool OverwritePrompt = false; // see FileDialogRequest
+    int FilterIndex = 1;          // in: the filter shown first; out: the filter chosen (1-based)
 
 protected:
     // Shows the dialog with FileName as the proposal; true, with FileName set to the chosen path, when

@@ -22,3 +22,12 @@ QString RecordingFileDialogs::OpenFileName(const FileDialogRequest& request)
 {
     return Next(request);
 }
+
+QString RecordingFileDialogs::SaveFileNameWithFilter(const FileDialogRequest& request, int& filterIndex)
+{
+    if (!filterAnswers.empty()) {
+        filterIndex = filterAnswers.front();
+        filterAnswers.erase(filterAnswers.begin());
+    }
+    return SaveFileName(request);
+}

@@ -17,9 +17,12 @@ public:
 
     QString SaveFileName(const FileDialogRequest& request) override;
     QString OpenFileName(const FileDialogRequest& request) override;
+    QString SaveFileNameWithFilter(const FileDialogRequest& request, int& filterIndex) override;
 
     // The chosen paths of the next dialogs, in order; "" cancels. A dialog with no answer left cancels.
     QStringList answers;
+    // The filters chosen in the next save dialogs, in order; with none left the shown filter stays.
+    std::vector<int> filterAnswers;
     std::vector<FileDialogRequest> requests; // every dialog shown, in order
 
 private:
