@@ -256,6 +256,16 @@ public:
     // can be read and written; otherwise an error box names its path.
     void MailTemplateMenuClick();
 
+    // ---- Viewing, adding and changing a customer (MainFrmEntry.cpp) ----
+    // View: the selected customer in the entry window's view mode (button, F2, double click, Enter
+    // in the grid, pop-up item). Nothing without a selected customer.
+    void LookStocBtnClick();
+    void CustomerGridDblClick();
+    // Add: the entry window in add mode; the added customer is appended to the grid and selected.
+    void WarehousingBtnClick();
+    // Change: the selected customer in change mode, then the grid is refilled.
+    void CustomerChangeBtnClick();
+
 protected:
     bool event(QEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;

@@ -164,6 +164,9 @@ void TMainForm::BuildTopPanel()
     EndSysBtn = MakeCommandButton(QStringLiteral("終了"), nullptr, QStyle::SP_DialogCloseButton, TopPanel);
     EndSysBtn->setEnabled(true);
     connect(EndSysBtn, &QToolButton::clicked, this, &TMainForm::EndSysBtnClick);
+    BindCommand(LookStocBtn, &TMainForm::LookStocBtnClick);
+    BindCommand(WarehousingBtn, &TMainForm::WarehousingBtnClick);
+    BindCommand(CustomerChangeBtn, &TMainForm::CustomerChangeBtnClick);
     BindCommand(CustomerDeleteBtn, &TMainForm::CustomerDeleteBtnClick);
     BindCommand(CustomerSortBtn, &TMainForm::CustomerSortBtnClick);
     BindCommand(SaveBtn, &TMainForm::SaveBtnClick);
@@ -332,6 +335,14 @@ void TMainForm::InitGrid()
     CustomerGrid->OnContextPopup = [this](GridBase*, QPoint mousePos, bool& handled) {
         CustomerGridContextPopup(mousePos, handled);
     };
+    // A double click and Enter view the customer.
+    CustomerGrid->OnDblClick = [this](GridBase*) {
+        RunCommand(this, [this] { CustomerGridDblClick(); });
+    };
+    CustomerGrid->OnKeyDown = [this](GridBase*, int& key, Qt::KeyboardModifiers) {
+        if (key == vk::Return)
+            RunCommand(this, [this] { CustomerGridDblClick(); });
+    };
     GridLayout->addWidget(CustomerGrid, 0, 0);
     CustomerGrid->raise();
 }
@@ -421,6 +432,9 @@ void TMainForm::BuildMainMenu()
     WarehousingMainMenu = AddItem(E1, QStringLiteral("顧客追加(&W)"), QKeySequence(Qt::Key_F3));
     CustomerChangeMainMenu = AddItem(E1, QStringLiteral("顧客情報変更(&C)"), QKeySequence(Qt::Key_F4));
     DeleteCustomerMainMenu = AddItem(E1, QStringLiteral("顧客情報削除(&D)"), QKeySequence(Qt::Key_F5));
+    BindCommand(LookCustomerMainMenu, &TMainForm::LookStocBtnClick);
+    BindCommand(WarehousingMainMenu, &TMainForm::WarehousingBtnClick);
+    BindCommand(CustomerChangeMainMenu, &TMainForm::CustomerChangeBtnClick);
     BindCommand(DeleteCustomerMainMenu, &TMainForm::CustomerDeleteBtnClick);
 
     ToolMenu = bar->addMenu(QStringLiteral("ツール(&T)"));
@@ -481,6 +495,9 @@ void TMainForm::BuildPopupMenu()
     BindCommand(MakeLetterPopMenu, &TMainForm::MakeLetterMenuClick);
     PopupMenu->addSeparator();
     CustomerGridCopyMenu = AddItem(PopupMenu, QStringLiteral("顧客一覧表をコピー(&C)"));
+    BindCommand(LookCustomerMenu, &TMainForm::CustomerGridDblClick);
+    BindCommand(WarehousingMenu, &TMainForm::WarehousingBtnClick);
+    BindCommand(CustomerChangeMenu, &TMainForm::CustomerChangeBtnClick);
     BindCommand(DeleteCustomerMenu, &TMainForm::CustomerDeleteBtnClick);
     BindCommand(CustomerGridCopyMenu, &TMainForm::CustomerGridCopyMenuClick);
 }

@@ -21,6 +21,7 @@
 #include "windows/MapViewFrm.h"
 #include "windows/MessagePresenters.h"
 #include "windows/VersionInf.h"
+#include "windows/WarehousingFrm.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -94,6 +95,7 @@ int RunProgram(int argc, char** argv)
         MapViewForm = new TMapViewForm(MainForm);
         AboutBox = new TAboutBox(MainForm);
         ChangeRowSetForm = new TChangeRowSetForm(MainForm);
+        WarehousingForm = new TWarehousingForm(MainForm);
         PostCardSettingForm = new TPostCardSettingForm(MainForm);
         MailTemplateMasterForm = new TMailTemplateMasterForm(MainForm);
         CustomerListQRListForm = new TCustomerListQRListForm(MainForm);
@@ -121,5 +123,6 @@ int RunProgram(int argc, char** argv)
     PostCardSettingForm = nullptr;
     MailTemplateMasterForm = nullptr;
     CustomerListQRListForm = nullptr;
+    WarehousingForm = nullptr;
     return 0;
 }
