@@ -4,6 +4,7 @@
 // keeps the bytes of the file it came from, so a save writes them unchanged.
 #include "windows/WarehousingFrm.h"
 
+#include "data/FileErrorBox.h"
 #include "data/MessageBoxes.h"
 #include "data/PhotoFolder.h"
 #include "platform/FileDialogs.h"
@@ -142,7 +143,7 @@ bool TWarehousingForm::WritePhoto(const QString& number, QString& fileName)
     QString reason;
     if (!WriteFileAtomically(path, std::string_view(Photo.bytes.constData(), static_cast<size_t>(Photo.bytes.size())),
                              &reason)) {
-        ShowErrorW(this, u"写真ファイル[%s]を保存できませんでした。\n%s", path, reason);
+        ShowFileError(this, FileAccess::Write, path, reason);
         return false;
     }
     fileName = name;
@@ -217,9 +218,13 @@ void TWarehousingForm::GrpSaveFileMenuClick()
         ShowErrorW(this, u"ファイルの拡張子は .bmp か .jpg .jpeg か .png にして下さい");
         return;
     }
-    if (bytes.isEmpty() ||
-        !WriteFileAtomically(path, std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())))) {
+    if (bytes.isEmpty()) {
         ShowErrorW(this, u"画像のファイルへの保存に失敗しました");
+        return;
+    }
+    QString reason;
+    if (!WriteFileAtomically(path, std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())), &reason)) {
+        ShowFileError(this, FileAccess::Write, path, reason);
         return;
     }
     ShowInfoW(this, u"画像のファイルへの保存が完了しました");

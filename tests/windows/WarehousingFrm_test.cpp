@@ -615,6 +615,15 @@ TEST_F(EntryWindowTest, SaveToFileTakesItsFormatFromTheExtension)
     EXPECT_FALSE(dialogs.requests.back().OverwritePrompt);
     EXPECT_TRUE(dialogs.requests.back().DefaultExt.isEmpty());
 
+    // A file that cannot be written names its path instead of reporting success.
+    presenter.boxes.clear();
+    const QString unwritable = dir.path() + QStringLiteral("/missing/f.png");
+    dialogs.answers << unwritable;
+    form->GrpSaveFileMenuClick();
+    ASSERT_EQ(presenter.boxes.size(), 1u);
+    EXPECT_EQ(presenter.boxes[0].kind, MessageKind::Error);
+    EXPECT_TRUE(presenter.boxes[0].text.contains(unwritable));
+
     // Copy puts the picture on the clipboard.
     form->ImageCopyMenuClick();
     EXPECT_EQ(QGuiApplication::clipboard()->image().size(), QSize(6, 4));
