@@ -114,8 +114,77 @@ private:
     std::array<std::uint8_t, 0x10000> lengths_{};
 };
 
+// The UTF-16 unit of every CP932 byte and byte pair, as iconv decodes them one by one: a byte is a
+// character of its own, the lead byte of a pair, or not CP932; a pair is a character or not.
+class DecodeTable
+{
+public:
+    DecodeTable()
+    {
+        Converter conv("UTF-16LE", "CP932");
+        const auto decode = [&](const char* bytes, size_t n, char16_t& unit, size_t& consumed) {
+            char* in = const_cast<char*>(bytes);
+            size_t inLeft = n;
+            char* dst = reinterpret_cast<char*>(&unit);
+            size_t outLeft = 2;
+            const size_t r = iconv(conv.get(), &in, &inLeft, &dst, &outLeft);
+            consumed = n - inLeft;
+            return r == static_cast<size_t>(-1) ? errno : (outLeft == 0 ? 0 : EILSEQ);
+        };
+        for (int b = 0; b < 256; ++b) {
+            const char byte = static_cast<char>(b);
+            char16_t unit = 0;
+            size_t consumed = 0;
+            const int err = decode(&byte, 1, unit, consumed);
+            if (err == 0 && consumed == 1) {
+                kinds_[b] = Single;
+                singles_[b] = unit;
+            } else if (err == EINVAL) {
+                kinds_[b] = Lead;
+                for (int t = 0; t < 256; ++t) {
+                    const char pair[2] = {byte, static_cast<char>(t)};
+                    if (decode(pair, 2, unit, consumed) == 0 && consumed == 2)
+                        pairs_[static_cast<size_t>(b << 8 | t)] = unit;
+                }
+            }
+        }
+    }
+
+    // The decoding of bytes, "?" for each byte that starts no character, as the iconv path does.
+    QString Decode(std::string_view bytes) const
+    {
+        QString out(static_cast<qsizetype>(bytes.size()), Qt::Uninitialized);
+        char16_t* dst = reinterpret_cast<char16_t*>(out.data());
+        qsizetype used = 0;
+        const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+        const size_t n = bytes.size();
+        for (size_t i = 0; i < n; ++i) {
+            const unsigned char b = p[i];
+            char16_t unit = u'?';
+            if (kinds_[b] == Single) {
+                unit = singles_[b];
+            } else if (kinds_[b] == Lead && i + 1 < n) {
+                if (const char16_t pair = pairs_[static_cast<size_t>(b << 8 | p[i + 1])]; pair != 0) {
+                    unit = pair;
+                    ++i;
+                }
+            }
+            dst[used++] = unit;
+        }
+        out.truncate(used);
+        return out;
+    }
+
+private:
+    enum Kind : std::uint8_t { Invalid, Single, Lead };
+    std::array<Kind, 256> kinds_{};
+    std::array<char16_t, 256> singles_{};
+    std::array<char16_t, 0x10000> pairs_{};
+};
+
 // Units converted through iconv so far; past this many the table pays for itself.
 std::atomic<long long> g_encodedUnits{0};
+std::atomic<long long> g_decodedBytes{0};
 constexpr long long kUnitsBeforeTable = 1 << 18;
 
 } // namespace
@@ -207,6 +276,11 @@ QString FromCodePage(std::string_view bytes)
 {
     if (isAscii(bytes))
         return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    if (g_decodedBytes.fetch_add(static_cast<long long>(bytes.size()), std::memory_order_relaxed) >=
+        kUnitsBeforeTable) {
+        static const std::unique_ptr<const DecodeTable> table = std::make_unique<const DecodeTable>();
+        return table->Decode(bytes);
+    }
     static thread_local Converter conv("UTF-16LE", "CP932");
     iconv_t cd = conv.get();
     std::u16string out(bytes.size() + 8, u'\0');

@@ -99,4 +99,60 @@ TEST(Cp932, ConversionAfterMuchTextGivesTheSameBytes)
     EXPECT_TRUE(ToCodePage(all) == expected);
 }
 
+// glibc's converter over the whole text, with the codec's rule for what it cannot decode: one "?" for
+// the byte it stopped at, then on.
+QString DecodedByIconv(std::string bytes)
+{
+    iconv_t cd = iconv_open("UTF-16LE", "CP932");
+    std::u16string out(bytes.size() + 8, u'\0');
+    char* in = bytes.data();
+    size_t inLeft = bytes.size();
+    const size_t cap = out.size() * 2;
+    size_t used = 0;
+    while (inLeft > 0) {
+        char* dst = reinterpret_cast<char*>(out.data()) + used;
+        size_t outLeft = cap - used;
+        const size_t r = iconv(cd, &in, &inLeft, &dst, &outLeft);
+        used = cap - outLeft;
+        if (r != static_cast<size_t>(-1))
+            break;
+        out[used / 2] = u'?';
+        used += 2;
+        ++in;
+        --inLeft;
+        iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    }
+    iconv_close(cd);
+    return QString::fromUtf16(out.data(), static_cast<qsizetype>(used / 2));
+}
+
+TEST(Cp932, DecodingAfterMuchTextGivesTheSameText)
+{
+    std::string spaces;
+    for (int i = 0; i < 300000; ++i)
+        spaces += "\x81\x40";
+    EXPECT_EQ(FromCodePage(spaces), QString(300000, QChar(u'\u3000')));
+
+    for (const auto& c : kRoundTrips) {
+        const QString text = QString::fromUtf16(c.text.data(), static_cast<qsizetype>(c.text.size()));
+        EXPECT_EQ(FromCodePage(c.bytes), text) << c.name;
+    }
+    EXPECT_EQ(FromCodePage(std::string("a\xa0" "b\x82\xa0\x82")), QStringLiteral("a?bあ?"));
+
+    // Every byte alone, every byte followed by every byte, and both followed by a lead byte cut off
+    // at the end, against glibc's converter.
+    std::string all;
+    for (int b = 0; b < 256; ++b) {
+        const std::string one(1, static_cast<char>(b));
+        ASSERT_EQ(FromCodePage(one), DecodedByIconv(one)) << b;
+        for (int t = 0; t < 256; ++t) {
+            const std::string two = {static_cast<char>(b), static_cast<char>(t)};
+            ASSERT_EQ(FromCodePage(two), DecodedByIconv(two)) << b << ' ' << t;
+            all += two;
+        }
+    }
+    all += '\x82';
+    EXPECT_TRUE(FromCodePage(all) == DecodedByIconv(all));
+}
+
 } // namespace
