@@ -247,6 +247,7 @@ private:
     void FieldExit(QWidget* field);
     void ShowCalendar();
     bool F2Handled = false;
+    Qt::FocusReason FocusReason = Qt::OtherFocusReason; // of the last focus change of a one-line field
     QString PendingReading; // the last all-kana composition of the name field
     bool Closing = false;
 };

@@ -141,10 +141,14 @@ bool TWarehousingForm::eventFilter(QObject* watched, QEvent* e)
     }
     case QEvent::FocusIn:
     case QEvent::FocusOut: {
-        if (qobject_cast<XnsSrchItemEdit*>(watched))
-            break;
-        const bool data = std::find(DataControls.begin(), DataControls.end(), widget) != DataControls.end();
         const auto reason = static_cast<QFocusEvent*>(e)->reason();
+        // The one-line fields report their exit themselves, after this filter: the reason decides
+        // there whether the field was left.
+        if (qobject_cast<XnsSrchItemEdit*>(watched)) {
+            FocusReason = reason;
+            break;
+        }
+        const bool data = std::find(DataControls.begin(), DataControls.end(), widget) != DataControls.end();
         // A menu or another window taking the focus for a while does not enter or leave the field.
         if (!data || reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason)
             break;
@@ -277,9 +281,12 @@ void TWarehousingForm::FieldEnter(QWidget* field)
 
 void TWarehousingForm::FieldExit(QWidget* field)
 {
-    // Hiding the window, or another window becoming active, does not leave the field.
-    if (Closing || QApplication::activeWindow() != this)
+    // Hiding the window, another window becoming active or a menu popping up does not leave the
+    // field.
+    if (Closing || FocusReason == Qt::ActiveWindowFocusReason || FocusReason == Qt::PopupFocusReason) {
+        FocusReason = Qt::OtherFocusReason;
         return;
+    }
     if (field == CustomerDayEdit)
         AmendmentDateFormEditExit();
     else if (field == BirthYearEdit)
