@@ -258,15 +258,18 @@ bool CustomerListCL::LoadCustomers()
     if (bytes.empty())
         return true;
 
+    // The bytes are in memory: what fails now is the string table (its page file, its row numbers,
+    // memory), and what was read is not the register.
+    const QString tableFailed = QStringLiteral("顧客データを読み込む途中でエラーが発生しました（一時ファイルの書き込み"
+                                               "またはメモリーの不足）。");
     try {
         TSLtabCL table;
         if (!table.LoadCsvBytes(std::move(bytes)))
-            return notRead(fromCsv ? csvPath : datPath, table.LastFileError());
+            return notRead(fromCsv ? csvPath : datPath, tableFailed);
         fillRecords(table, Records);
     } catch (const std::exception&) {
-        // The string table's page file failed part-way: what was read is not the register.
         ClearCustomers();
-        return notRead(fromCsv ? csvPath : datPath, FileErrorReason(EIO));
+        return notRead(fromCsv ? csvPath : datPath, tableFailed);
     }
     return true;
 }
