@@ -271,6 +271,7 @@ TEST_F(MainStartupTest, StartUpCasesNeitherLoseCustomersNorStaySilent)
         int customers;          // in the register after start-up
         std::vector<Expected> atClose;
         std::string datAfter;   // customer.dat after close
+        long long fullAfter = -1; // AtomicFile failure seam: the disk is full after this many bytes
     };
     const std::string oneAdded = Complement(Cp(QString::fromUtf16(kNameLine) + QStringLiteral("00-0009,追加,,,,,,,,,,,,,,,,,,,,,\r\n")));
     const std::string goodPlusAdded =
@@ -298,6 +299,10 @@ TEST_F(MainStartupTest, StartUpCasesNeitherLoseCustomersNorStaySilent)
          {{MessageKind::Error, u"DATA/customer.csv", u"エラーが発生しました"}}, goodDat},
         {"ledgora.ini cannot be written", "-", goodDat, ".", EACCES,
          {{MessageKind::Error, u"ledgora.ini", u"権限がありません"}}, false, 1, {}, goodDat},
+        // No byte fits on the disk: neither customer.csv nor the settings can be written, and the
+        // program cannot start; it says why, and customer.dat keeps every customer.
+        {"a full disk", "-", goodDat, nullptr, 0, {{MessageKind::Error, u"ledgora.ini", u"空き容量"}}, false, 1, {},
+         goodDat, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -310,6 +315,7 @@ TEST_F(MainStartupTest, StartUpCasesNeitherLoseCustomersNorStaySilent)
             Write("DATA/customer.dat", c.dat);
         if (c.refusing)
             AtomicFile::SetRefusingFolderForTests(dir.filePath(QString::fromUtf8(c.refusing)), c.refusingErrno);
+        AtomicFile::SetFailAfterBytesForTests(c.fullAfter);
         const auto check = [&](const std::vector<Expected>& expected, size_t from) {
             ASSERT_EQ(presenter.boxes.size() - from, expected.size());
             for (size_t i = 0; i < expected.size(); ++i) {
@@ -338,6 +344,7 @@ TEST_F(MainStartupTest, StartUpCasesNeitherLoseCustomersNorStaySilent)
             check(c.atClose, before);
         }
         AtomicFile::SetRefusingFolderForTests(QString(), 0);
+        AtomicFile::SetFailAfterBytesForTests(-1);
         std::string dat;
         ReadFileBytes(GetCustomerFilePath(true), dat);
         EXPECT_TRUE(dat == c.datAfter) << "customer.dat has " << dat.size() << " bytes";
