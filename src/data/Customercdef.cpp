@@ -90,36 +90,6 @@ bool ScanNumber(QStringView text, qsizetype& pos, int& value, int& digitCount)
     return true;
 }
 
-// The class library's StrToIntDef with default 0: blanks, an optional sign and decimal digits that
-// fill the whole text and fit 32 bits; anything else is 0.
-int StrToIntDefZero(QStringView text)
-{
-    qsizetype pos = 0;
-    while (pos < text.size() && text[pos] == u' ')
-        ++pos;
-    bool negative = false;
-    if (pos < text.size() && (text[pos] == u'-' || text[pos] == u'+')) {
-        negative = text[pos] == u'-';
-        ++pos;
-    }
-    if (pos == text.size())
-        return 0;
-    std::int64_t value = 0;
-    for (; pos < text.size(); ++pos) {
-        const char16_t c = text[pos].unicode();
-        if (c < u'0' || c > u'9')
-            return 0;
-        value = value * 10 + (c - u'0');
-        if (value > 2147483648LL)
-            return 0;
-    }
-    if (negative)
-        value = -value;
-    if (value > 2147483647LL)
-        return 0;
-    return static_cast<int>(value);
-}
-
 const QString& NumberingSection()
 {
     static const QString section = QStringLiteral("設定");
@@ -139,6 +109,34 @@ const QString& SerialKey()
 bool customerDataStarted = false;
 
 } // namespace
+
+int StrToIntDef(QStringView text, int fallback)
+{
+    qsizetype pos = 0;
+    while (pos < text.size() && text[pos] == u' ')
+        ++pos;
+    bool negative = false;
+    if (pos < text.size() && (text[pos] == u'-' || text[pos] == u'+')) {
+        negative = text[pos] == u'-';
+        ++pos;
+    }
+    if (pos == text.size())
+        return fallback;
+    std::int64_t value = 0;
+    for (; pos < text.size(); ++pos) {
+        const char16_t c = text[pos].unicode();
+        if (c < u'0' || c > u'9')
+            return fallback;
+        value = value * 10 + (c - u'0');
+        if (value > 2147483648LL)
+            return fallback;
+    }
+    if (negative)
+        value = -value;
+    if (value > 2147483647LL)
+        return fallback;
+    return static_cast<int>(value);
+}
 
 void typCustomerData::ComposeNumber(const QString& signPart, int serial, int branch)
 {
@@ -302,7 +300,7 @@ void CustomerListCL::ReadNumberingState()
         LastSerial = 0;
     } else {
         SignPart = sign;
-        LastSerial = StrToIntDefZero(serial);
+        LastSerial = StrToIntDef(serial, 0);
     }
 }
 

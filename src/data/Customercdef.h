@@ -95,6 +95,10 @@ inline constexpr int CustomerColumnCount = 23;
 // initialisation), so it can never be seen half-built.
 extern typColumnDef CustomerColumns[CustomerColumnCount];
 
+// The class library's StrToIntDef: leading blanks, an optional sign and decimal digits that fill the
+// rest of the text and fit 32 bits; anything else (a full-width digit too) gives fallback.
+int StrToIntDef(QStringView text, int fallback);
+
 // An integer as decimal text; empty text for UnsetInt.
 QString IntFieldText(int value);
 

@@ -15,7 +15,6 @@
 
 #include <vector>
 
-class QAbstractButton;
 class QComboBox;
 class QFrame;
 class QInputMethodEvent;
@@ -25,7 +24,6 @@ class QMenu;
 class QAction;
 class QMimeData;
 class QPushButton;
-class QToolButton;
 class QWidget;
 class XnsSrchItemEdit;
 
@@ -55,10 +53,6 @@ private:
 // any character other than digits, commas (skipped) and a leading "-" gives UnsetInt; so does a value
 // outside the 32-bit range.
 int ParseThousands(const QString& text);
-
-// The strict conversion of the class library: the whole text must be an optional sign and ASCII
-// digits within the 32-bit range; anything else gives fallback.
-int StrToIntDef(const QString& text, int fallback);
 
 // What a key filter of the entry window lets through; the character is judged as a whole (a
 // full-width digit is not a digit). Enter is never let through.

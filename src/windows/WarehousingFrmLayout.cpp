@@ -43,15 +43,21 @@ QLabel* MakeLabel(const QString& text, QWidget* parent, int x, int y, int pixelH
     return label;
 }
 
-// A one-line field. The fields that are not search fields take the same control with its candidate
-// list switched off: its typing limit never cuts a text the program puts in, and its key filter
-// judges typed and composed characters alike.
-XnsSrchItemEdit* MakeEdit(QWidget* parent, int x, int y, int w, int h, int maxLength, TImeMode ime)
+XnsSrchItemEdit* MakeField(QWidget* parent, int x, int y, int w, int h, int maxLength, TImeMode ime)
 {
     auto* edit = new XnsSrchItemEdit(parent);
     edit->setGeometry(x, y, w, h);
     edit->SetMaxLength(maxLength);
     edit->SetImeMode(ime);
+    return edit;
+}
+
+// A one-line field. The fields that are not search fields take the same control with its candidate
+// list switched off: its typing limit never cuts a text the program puts in, and its key filter
+// judges typed and composed characters alike.
+XnsSrchItemEdit* MakeEdit(QWidget* parent, int x, int y, int w, int h, int maxLength, TImeMode ime)
+{
+    XnsSrchItemEdit* edit = MakeField(parent, x, y, w, h, maxLength, ime);
     edit->SetShowList(false);
     edit->SetAutoSelect(false);
     edit->SetEnterColor(kHighlightColour);
@@ -62,10 +68,7 @@ XnsSrchItemEdit* MakeEdit(QWidget* parent, int x, int y, int w, int h, int maxLe
 
 XnsSrchItemEdit* MakeSearchEdit(QWidget* parent, int x, int y, int w, int h, int maxLength, TImeMode ime)
 {
-    auto* edit = new XnsSrchItemEdit(parent);
-    edit->setGeometry(x, y, w, h);
-    edit->SetMaxLength(maxLength);
-    edit->SetImeMode(ime);
+    XnsSrchItemEdit* edit = MakeField(parent, x, y, w, h, maxLength, ime);
     edit->SetListFont(FormFont(QStringLiteral("ＭＳ 明朝"), 13));
     edit->SetListFontColor(clBlack);
     edit->SetListColor(clSkyBlue);

@@ -29,34 +29,6 @@ void SetBackColour(QWidget* w, TColor colour)
 
 } // namespace
 
-int StrToIntDef(const QString& text, int fallback)
-{
-    if (text.isEmpty())
-        return fallback;
-    qsizetype i = 0;
-    bool negative = false;
-    if (text.at(0) == QLatin1Char('-') || text.at(0) == QLatin1Char('+')) {
-        negative = text.at(0) == QLatin1Char('-');
-        i = 1;
-    }
-    if (i == text.size())
-        return fallback;
-    long long value = 0;
-    for (; i < text.size(); ++i) {
-        const char16_t c = text.at(i).unicode();
-        if (c < u'0' || c > u'9')
-            return fallback;
-        value = value * 10 + (c - u'0');
-        if (value > 2147483648LL)
-            return fallback;
-    }
-    if (negative)
-        value = -value;
-    if (value < -2147483648LL || value > 2147483647LL)
-        return fallback;
-    return static_cast<int>(value);
-}
-
 int ParseThousands(const QString& text)
 {
     if (text.isEmpty() || text.size() > 32)
