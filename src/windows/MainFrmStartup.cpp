@@ -141,14 +141,19 @@ void TMainForm::FormShow()
     }
 
     // What loading found: a postal list or a customer file that was not read, a DATA folder that
-    // cannot be written.
-    if (!zipReason.isEmpty())
-        ShowFileError(this, FileAccess::Read, GetExeDir() + QStringLiteral("/zip.csv"), zipReason);
-    for (const auto& notice : Customers.LoadNotices) {
-        if (notice.Warning)
-            ShowWarningW(this, u"%s", notice.Reason);
-        else
-            ShowFileError(this, notice.Access, notice.Path, notice.Reason);
+    // cannot be written. Said from the event loop, once the window stands on the screen with the
+    // register (empty or not) that the boxes speak of.
+    if (!zipReason.isEmpty() || !Customers.LoadNotices.empty()) {
+        QTimer::singleShot(0, this, [this, zipReason, notices = Customers.LoadNotices] {
+            if (!zipReason.isEmpty())
+                ShowFileError(this, FileAccess::Read, GetExeDir() + QStringLiteral("/zip.csv"), zipReason);
+            for (const auto& notice : notices) {
+                if (notice.Warning)
+                    ShowWarningW(this, u"%s", notice.Reason);
+                else
+                    ShowFileError(this, notice.Access, notice.Path, notice.Reason);
+            }
+        });
     }
 
     // For end-to-end tests only: LEDGORA_TEST_CLOSE_AFTER_MS=<ms> closes the main window that many

@@ -203,6 +203,7 @@ TEST_F(MainStartupTest, TheRegisterSaveSaysWhyItDidNotWrite)
         Write("DATA/customer.dat", c.dat);
         TMainForm form;
         form.show();
+        QCoreApplication::processEvents(); // the start-up boxes come from the event loop
         typCustomerData added;
         added.Number = QStringLiteral("00-0002");
         Customers.PutCustomer(added);
@@ -330,6 +331,7 @@ TEST_F(MainStartupTest, StartUpCasesNeitherLoseCustomersNorStaySilent)
         {
             TMainForm form;
             form.show();
+            QCoreApplication::processEvents(); // the start-up boxes come from the event loop
             check(c.atStart, 0);
             EXPECT_EQ(form.StartupIncomplete, !c.started);
             if (c.started) {
@@ -357,6 +359,7 @@ TEST_F(MainStartupTest, AnUnreadablePostalListIsNamedAndAMissingOneIsNot)
     {
         TMainForm form;
         form.show();
+        QCoreApplication::processEvents();
         EXPECT_TRUE(presenter.boxes.empty()) << "no zip.csv: nothing to say";
         form.StartupIncomplete = true;
     }
@@ -364,6 +367,7 @@ TEST_F(MainStartupTest, AnUnreadablePostalListIsNamedAndAMissingOneIsNot)
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("zip.csv")));
     TMainForm form;
     form.show();
+    QCoreApplication::processEvents(); // the start-up boxes come from the event loop
     EXPECT_FALSE(form.StartupIncomplete);
     ASSERT_EQ(presenter.boxes.size(), 1u);
     EXPECT_EQ(presenter.boxes[0].kind, MessageKind::Error);
