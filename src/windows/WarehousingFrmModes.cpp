@@ -119,10 +119,12 @@ void TWarehousingForm::SetControlReadOnly(QWidget* c)
 void TWarehousingForm::HighlightControl(QWidget* c)
 {
     if (auto* edit = qobject_cast<XnsSrchItemEdit*>(c)) {
-        // A plain field shows the highlight colour while it has the focus (its enter colour); the
-        // search fields colour themselves. Either way the caret goes to the end, nothing selected.
-        edit->deselect();
-        edit->setCursorPosition(static_cast<int>(edit->text().size()));
+        // A plain field shows the highlight colour while it has the focus (its enter colour) and
+        // puts the caret at the end, nothing selected; the search fields keep their own behaviour.
+        if (!IsSearchField(edit)) {
+            edit->deselect();
+            edit->setCursorPosition(static_cast<int>(edit->text().size()));
+        }
         return;
     }
     if (c == ProductsMemo) {
