@@ -370,6 +370,8 @@ void TWarehousingForm::CaptureReading(const QInputMethodEvent& event)
 {
     // The input method shows the reading while composing and the converted text when it commits:
     // the last composition made of kana alone is the reading of what is committed.
+    if (TradeNameEdit->ReadOnly())
+        return;
     if (IsAllKana(event.preeditString()))
         PendingReading = event.preeditString();
     if (event.commitString().isEmpty())
