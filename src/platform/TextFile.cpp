@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QMutex>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
@@ -254,16 +255,14 @@ bool WriteFileAtomically(const QString& path, std::string_view bytes, QString* e
     return f.Open(error) && f.Write(bytes, error) && f.Commit(error);
 }
 
-bool IsAtomicFileTemporaryName(const QString& fileName)
+bool IsAtomicFileTemporaryName(const QString& fileName, const QString& targetName)
 {
-    // "." + at least one character of the target's name + "." + the six characters mkstemp filled in.
+    // "." + the target's name + "." + the six characters mkstemp filled in.
     constexpr qsizetype kRandom = 6;
-    if (fileName.size() < 1 + 1 + 1 + kRandom || !fileName.startsWith(u'.'))
+    if (targetName.isEmpty() || fileName.size() != 1 + targetName.size() + 1 + kRandom || !fileName.startsWith(u'.') ||
+        QStringView(fileName).mid(1, targetName.size()) != targetName || fileName[1 + targetName.size()] != u'.')
         return false;
-    const qsizetype dot = fileName.size() - kRandom - 1;
-    if (fileName[dot] != u'.')
-        return false;
-    for (qsizetype i = dot + 1; i < fileName.size(); ++i) {
+    for (qsizetype i = fileName.size() - kRandom; i < fileName.size(); ++i) {
         const char16_t c = fileName[i].unicode();
         if (!((c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z')))
             return false;
@@ -271,14 +270,15 @@ bool IsAtomicFileTemporaryName(const QString& fileName)
     return true;
 }
 
-int RemoveStaleTemporaryFiles(const QString& folder, long long minAgeSeconds)
+int RemoveStaleTemporaryFiles(const QString& folder, const QStringList& targetNames, long long minAgeSeconds)
 {
     const QDir dir(folder);
     const QStringList names = dir.entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
     const time_t now = ::time(nullptr);
     int removed = 0;
     for (const QString& name : names) {
-        if (!IsAtomicFileTemporaryName(name))
+        if (std::none_of(targetNames.begin(), targetNames.end(),
+                         [&](const QString& target) { return IsAtomicFileTemporaryName(name, target); }))
             continue;
         const QByteArray path = QFile::encodeName(dir.filePath(name));
         struct stat st {};

@@ -4,6 +4,7 @@
 // then renamed over the old file.
 
 #include <QString>
+#include <QStringList>
 #include <string>
 #include <string_view>
 
@@ -53,15 +54,16 @@ private:
     int errno_ = 0;
 };
 
-// Whether a file name is one AtomicFile gives its temporary files: "." + the target's name + "." + six
-// letters or digits.
-bool IsAtomicFileTemporaryName(const QString& fileName);
+// Whether fileName is a name AtomicFile gives the temporary file of a target named targetName: "."
+// + targetName + "." + six letters or digits.
+bool IsAtomicFileTemporaryName(const QString& fileName, const QString& targetName);
 
-// Removes the temporary files AtomicFile left in folder when a run was killed in the middle of a
-// write: regular files of that name pattern, last changed at least minAgeSeconds ago, so that the
-// write of a second running copy is never touched. Nothing else in the folder is looked at. Returns
-// how many were removed.
-int RemoveStaleTemporaryFiles(const QString& folder, long long minAgeSeconds);
+// Removes the temporary files AtomicFile left in folder for the targets named (file names in that
+// folder) when a run was killed in the middle of a write: regular files of exactly that pattern, last
+// changed at least minAgeSeconds ago, so that the write of a second running copy is never touched.
+// Nothing else in the folder is looked at, not even a hidden file of the same shape for another name.
+// Returns how many were removed.
+int RemoveStaleTemporaryFiles(const QString& folder, const QStringList& targetNames, long long minAgeSeconds);
 
 // Convenience: AtomicFile for a whole byte string.
 bool WriteFileAtomically(const QString& path, std::string_view bytes, QString* error = nullptr);

@@ -115,8 +115,13 @@ void TMainForm::FormShow()
 
         StartupStep(5);
         // A run killed in the middle of a save leaves its temporary file, customer text included.
-        RemoveStaleTemporaryFiles(QFileInfo(GetCustomerFilePath(false)).absolutePath(), kStaleTemporaryAgeSeconds);
-        RemoveStaleTemporaryFiles(QFileInfo(SettingsFilePath()).absolutePath(), kStaleTemporaryAgeSeconds);
+        // Only the files the program itself replaces there.
+        RemoveStaleTemporaryFiles(GetExeDir() + QStringLiteral("/DATA"),
+                                  {QStringLiteral("customer.csv"), QStringLiteral("customer.dat"),
+                                   QStringLiteral("mail_template.txt")},
+                                  kStaleTemporaryAgeSeconds);
+        RemoveStaleTemporaryFiles(QFileInfo(SettingsFilePath()).absolutePath(),
+                                  {QStringLiteral("ledgora.ini"), QStringLiteral("zip.csv")}, kStaleTemporaryAgeSeconds);
         Customers.LoadCustomers();
         StartupStep(6);
         LoadSortKeys();

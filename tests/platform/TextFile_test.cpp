@@ -111,7 +111,8 @@ TEST_F(AtomicFileTest, OnlyStaleTemporaryFilesOfTheSavePatternAreRemoved)
         {".customer.csv.Ab12C", true, false},   // not six characters
         {"customer.csv.Ab12Cd", true, false},   // no leading dot
         {".customer.csv.Ab-2Cd", true, false},  // not letters and digits
-        {"..Ab12Cd", true, false},              // no target name
+        {".notes.txt.backup", true, false},     // the user's own hidden file of that shape
+        {".customer.csv.backup.Ab12Cd", true, false},
         {"customer.csv", true, false},
     };
     const auto twoHoursAgo = std::filesystem::file_time_type::clock::now() - std::chrono::hours(2);
@@ -124,11 +125,13 @@ TEST_F(AtomicFileTest, OnlyStaleTemporaryFilesOfTheSavePatternAreRemoved)
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral(".photo.Ab12Cd")));
     std::filesystem::last_write_time(path(".photo.Ab12Cd").toStdString(), twoHoursAgo);
 
-    EXPECT_EQ(RemoveStaleTemporaryFiles(dir.path(), 60 * 60), 2);
+    const QStringList targets = {QStringLiteral("customer.csv"), QStringLiteral("ledgora.ini"),
+                                 QStringLiteral("photo")};
+    EXPECT_EQ(RemoveStaleTemporaryFiles(dir.path(), targets, 60 * 60), 2);
     for (const Case& c : cases)
         EXPECT_EQ(QFile::exists(path(c.name)), !c.removed) << c.name;
     EXPECT_TRUE(QFileInfo(path(".photo.Ab12Cd")).isDir());
-    EXPECT_EQ(RemoveStaleTemporaryFiles(path("no such folder"), 0), 0);
+    EXPECT_EQ(RemoveStaleTemporaryFiles(path("no such folder"), targets, 0), 0);
 }
 
 TEST(FileErrorReason, EveryKnownReasonIsJapaneseAndOthersCarryTheNumber)

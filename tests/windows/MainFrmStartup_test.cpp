@@ -415,7 +415,7 @@ TEST_F(MainStartupTest, StartUpRemovesTheSaveLeftoversOfAKilledRun)
         std::filesystem::last_write_time(dir.filePath(QString::fromUtf8(name)).toStdString(), twoHoursAgo);
     };
     const char* const stale[] = {"DATA/.customer.csv.Ab12Cd", ".ledgora.ini.xY34zW"};
-    const char* const kept[] = {"DATA/.customer.dat.Fresh1", "DATA/notes.txt"};
+    const char* const kept[] = {"DATA/.customer.dat.Fresh1", "DATA/notes.txt", "DATA/.notes.txt.backup"};
     for (const char* name : stale) {
         Write(name, "顧客");
         makeOld(name);
@@ -423,6 +423,7 @@ TEST_F(MainStartupTest, StartUpRemovesTheSaveLeftoversOfAKilledRun)
     for (const char* name : kept)
         Write(name, "x");
     makeOld("DATA/notes.txt");
+    makeOld("DATA/.notes.txt.backup");
     TMainForm form;
     form.show();
     for (const char* name : stale)
