@@ -74,10 +74,17 @@ QString ToQtNameFilter(const QString& filter)
         if (name.isEmpty() && pattern.isEmpty())
             continue;
         // Qt reads the patterns from the parentheses at the end of the description.
-        if (pattern.isEmpty() || name.endsWith(u'(' + pattern + u')'))
+        if (pattern.isEmpty() || name.endsWith(u'(' + pattern + u')')) {
             filters << name;
-        else
-            filters << name + QStringLiteral(" (") + QString(pattern).replace(u';', u' ') + u')';
+            continue;
+        }
+        // A description that shows patterns of its own in parentheses at its end gets the real ones
+        // in their place, so the list does not show two sets of parentheses.
+        QString shown = name;
+        const qsizetype open = shown.lastIndexOf(u'(');
+        if (shown.endsWith(u')') && open > 0)
+            shown = shown.left(open).trimmed();
+        filters << shown + QStringLiteral(" (") + QString(pattern).replace(u';', u' ') + u')';
     }
     return filters.join(QStringLiteral(";;"));
 }

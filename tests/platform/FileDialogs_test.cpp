@@ -21,6 +21,8 @@ TEST(FileDialogs, FilterInQtNotation)
         {u"CSV|*.csv", u"CSV (*.csv)"},
         {u"画像|*.bmp;*.jpg|すべて(*.*)|*.*", u"画像 (*.bmp *.jpg);;すべて(*.*)"},
         {u"名前だけ", u"名前だけ"},
+        // Patterns shown in the description that differ from the real ones give way to them.
+        {u"すべて (*.jpg;*.png)|*.jpg;*.png;*.ico", u"すべて (*.jpg *.png *.ico)"},
         {u"", u""},
     };
     for (const auto& c : cases)
