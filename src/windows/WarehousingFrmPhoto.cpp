@@ -103,6 +103,9 @@ void TWarehousingForm::ClearPhoto()
 {
     Photo = TPhoto();
     PhotoImage->clear();
+    // The label lies under the picture box: with no picture in the box it shows, also when walking
+    // from a customer with a photograph to one without.
+    ImageUnSetupLabel->show();
 }
 
 bool TWarehousingForm::LoadPhotoFile(const QString& path)

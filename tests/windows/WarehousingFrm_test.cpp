@@ -424,6 +424,30 @@ TEST_F(EntryWindowTest, ChangeFromViewSavesBackToViewAndRefreshesTheGridRow)
 
 // --- Photograph ----------------------------------------------------------------------------------------
 
+TEST_F(EntryWindowTest, WalkingToACustomerWithoutAPhotographShowsNoneSet)
+{
+    TMainForm main;
+    MainForm = &main;
+    main.SetupGridColumns();
+    WritePicture(PhotoPath(QStringLiteral("00-0001.PNG")), "PNG");
+    typCustomerData withPhoto = Customer(QStringLiteral("00-0001"), QStringLiteral("first"));
+    withPhoto.Photo = QStringLiteral("00-0001.PNG");
+    Customers.PutCustomer(withPhoto);
+    Customers.PutCustomer(Customer(QStringLiteral("00-0002"), QStringLiteral("second")));
+    main.RefreshGrid();
+    main.CustomerGrid->SetRow(1);
+
+    WhileShown([&] { form->ViewMode(QStringLiteral("00-0001")); }, [&] {
+        EXPECT_TRUE(form->HasPhoto());
+        form->NextRefBtn->click();
+        EXPECT_FALSE(form->HasPhoto());
+        EXPECT_TRUE(form->ImageUnSetupLabel->isVisible());
+        form->PrevRefBtn->click();
+        EXPECT_TRUE(form->HasPhoto());
+    });
+    MainForm = nullptr;
+}
+
 TEST_F(EntryWindowTest, PhotographBytesSurviveTwoChangeSaves)
 {
     const QString source = dir.path() + QStringLiteral("/picture.jpg");
