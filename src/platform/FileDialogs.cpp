@@ -1,17 +1,39 @@
 #include "platform/FileDialogs.h"
 
 #include <QFileDialog>
+#include <QFileIconProvider>
+#include <QFileInfo>
 #include <QStringList>
 
 namespace {
 
 FileDialogService* g_service = nullptr;
 
+class NameOnlyIconProvider final : public QFileIconProvider
+{
+public:
+    QIcon icon(const QFileInfo& info) const override
+    {
+        return QFileIconProvider::icon(info.isDir() ? QAbstractFileIconProvider::Folder
+                                                    : QAbstractFileIconProvider::File);
+    }
+    QString type(const QFileInfo& info) const override
+    {
+        if (info.isDir())
+            return QStringLiteral("フォルダー");
+        const QString suffix = info.suffix();
+        return suffix.isEmpty() ? QStringLiteral("ファイル") : suffix.toUpper() + QStringLiteral(" ファイル");
+    }
+};
+
 // One modal QFileDialog; "" when cancelled. *filterIndex (when given) receives the chosen filter.
 QString RunQtDialog(const FileDialogRequest& request, QFileDialog::AcceptMode mode, int* filterIndex = nullptr)
 {
     QFileDialog dialog(request.Owner ? request.Owner->window() : nullptr, request.Title);
     dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    dialog.setIconProvider(FileDialogIconProvider());
+    // Room for the name, size, type and date columns.
+    dialog.resize(820, 480);
     dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.OverwritePrompt);
     dialog.setAcceptMode(mode);
     dialog.setFileMode(mode == QFileDialog::AcceptSave ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
@@ -36,6 +58,12 @@ QString RunQtDialog(const FileDialogRequest& request, QFileDialog::AcceptMode mo
 } // namespace
 
 FileDialogService::~FileDialogService() = default;
+
+QAbstractFileIconProvider* FileDialogIconProvider()
+{
+    static NameOnlyIconProvider provider;
+    return &provider;
+}
 
 QString QtFileDialogService::SaveFileName(const FileDialogRequest& request)
 {

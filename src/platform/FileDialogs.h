@@ -9,6 +9,7 @@
 
 #include <QString>
 
+class QAbstractFileIconProvider;
 class QWidget;
 
 // What a dialog is asked: the fields of the dialog component.
@@ -45,6 +46,11 @@ public:
     QString OpenFileName(const FileDialogRequest& request) override;
     QString SaveFileNameWithFilter(const FileDialogRequest& request, int& filterIndex) override;
 };
+
+// The icons and type names the program's file dialogs show for the files they list: taken from the
+// name and the kind of entry alone, never from a file's contents (Qt's own provider reads a file to
+// guess its type, and a device file such as /proc/kmsg never answers, which hung the dialog).
+QAbstractFileIconProvider* FileDialogIconProvider();
 
 // Installs the service the dialogs use (not owned); returns the previous one.
 FileDialogService* SetFileDialogService(FileDialogService* service);

@@ -3,10 +3,19 @@
 
 #include "support/RecordingFileDialogs.h"
 
+#include <QAbstractFileIconProvider>
 #include <QApplication>
+#include <QFileInfo>
 #include <QFileDialog>
 #include <QTimer>
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <fcntl.h>
+#include <memory>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -69,6 +78,28 @@ TEST(FileDialogs, QtDialogAsksBeforeReplacingOnlyWhenTheFormSaysSo)
         EXPECT_EQ(confirms, prompt);
     }
     SetFileDialogService(previous);
+}
+
+// Listing a folder never reads the files in it: a device file that never answers (the kernel log,
+// readable by root) does not hang the dialog, and names still get their types.
+TEST(FileDialogs, ListedFilesAreTypedByNameWithoutReadingThem)
+{
+    QAbstractFileIconProvider* provider = FileDialogIconProvider();
+    EXPECT_FALSE(provider->type(QFileInfo(QStringLiteral("/tmp/list.pdf"))).isEmpty());
+
+    const int fd = ::open("/proc/kmsg", O_RDONLY | O_NONBLOCK);
+    if (fd < 0)
+        GTEST_SKIP() << "the kernel log cannot be opened here";
+    ::close(fd);
+    auto done = std::make_shared<std::atomic<bool>>(false);
+    // The thread is left behind if it blocks, so that the test fails instead of hanging.
+    std::thread([provider, done] {
+        provider->type(QFileInfo(QStringLiteral("/proc/kmsg")));
+        *done = true;
+    }).detach();
+    for (int i = 0; i < 100 && !*done; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_TRUE(*done) << "typing /proc/kmsg read the file";
 }
 
 } // namespace
