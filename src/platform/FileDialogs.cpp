@@ -3,6 +3,8 @@
 #include <QFileDialog>
 #include <QFileIconProvider>
 #include <QFileInfo>
+#include <QHeaderView>
+#include <QTreeView>
 #include <QStringList>
 
 namespace {
@@ -32,8 +34,17 @@ QString RunQtDialog(const FileDialogRequest& request, QFileDialog::AcceptMode mo
     QFileDialog dialog(request.Owner ? request.Owner->window() : nullptr, request.Title);
     dialog.setOption(QFileDialog::DontUseNativeDialog, true);
     dialog.setIconProvider(FileDialogIconProvider());
-    // Room for the name, size, type and date columns.
+    // Room for the name, size, type and date columns: the detail view's columns are given widths
+    // that hold a size, a type name and a date with time; the name takes the rest.
     dialog.resize(820, 480);
+    if (auto* details = dialog.findChild<QTreeView*>(QStringLiteral("treeView"))) {
+        QHeaderView* header = details->header();
+        header->setStretchLastSection(false);
+        header->resizeSection(1, 90);
+        header->resizeSection(2, 110);
+        header->resizeSection(3, 150);
+        header->setSectionResizeMode(0, QHeaderView::Stretch);
+    }
     dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.OverwritePrompt);
     dialog.setAcceptMode(mode);
     dialog.setFileMode(mode == QFileDialog::AcceptSave ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
