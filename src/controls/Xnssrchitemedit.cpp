@@ -646,9 +646,10 @@ void XnsSrchItemEdit::mouseDoubleClickEvent(QMouseEvent* e)
 
 void XnsSrchItemEdit::focusInEvent(QFocusEvent* e)
 {
-    // A menu that closes gives the focus back to where it stood: the field was never left, so it is not
-    // entered again (no OnEnter, no selecting everything).
-    if (e->reason() == Qt::PopupFocusReason) {
+    // A menu that closes, or the window becoming active again (the user coming back from another
+    // window or from a message box), gives the focus back to where it stood: the field was never left,
+    // so it is not entered again (no OnEnter, no selecting everything, the caret where it was).
+    if (e->reason() == Qt::PopupFocusReason || e->reason() == Qt::ActiveWindowFocusReason) {
         QLineEdit::focusInEvent(e);
         return;
     }
@@ -669,6 +670,13 @@ void XnsSrchItemEdit::focusOutEvent(QFocusEvent* e)
     // A menu popping up (the field's own, or one a handler opens over the candidate list) does not
     // leave the field: the selection stays for the menu's Cut and Copy, and OnExit does not fire.
     if (e->reason() == Qt::PopupFocusReason) {
+        QLineEdit::focusOutEvent(e);
+        return;
+    }
+    // Another window becoming active does not leave the field either: its caret, selection and colour
+    // stay for the user's return; only the candidate list goes.
+    if (e->reason() == Qt::ActiveWindowFocusReason) {
+        HideList();
         QLineEdit::focusOutEvent(e);
         return;
     }

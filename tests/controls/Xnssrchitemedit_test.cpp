@@ -604,6 +604,41 @@ TEST_F(SrchEdit, FocusLossPutsCaretAtStartAndColours)
     EXPECT_FALSE(edit->hasSelectedText());
 }
 
+// The user going to another window and coming back has not left the field: what they type next goes
+// where the caret stood, instead of replacing the whole text that entering would have selected.
+TEST_F(SrchEdit, AnotherWindowBecomingActiveDoesNotLeaveTheField)
+{
+    int exits = 0;
+    int enters = 0;
+    edit->OnExit = [&](QObject*) { ++exits; };
+    edit->OnEnter = [&](QObject*) { ++enters; };
+    edit->SetEnterColor(0x000000FF);
+    edit->SetItems(MakeItems({U("hello"), U("help")}));
+    ShowAndFocus();
+    enters = 0;
+    Request(U("hel"));
+    ASSERT_TRUE(edit->ListShowing());
+    edit->setCursorPosition(2);
+
+    QWidget elsewhere;
+    elsewhere.setGeometry(400, 40, 100, 100);
+    elsewhere.show();
+    QApplication::setActiveWindow(&elsewhere);
+    Pump();
+    ASSERT_FALSE(edit->hasFocus());
+    EXPECT_FALSE(edit->ListShowing());
+    QApplication::setActiveWindow(host.get());
+    Pump();
+    ASSERT_TRUE(edit->hasFocus());
+
+    EXPECT_EQ(exits, 0);
+    EXPECT_EQ(enters, 0);
+    EXPECT_EQ(edit->Color(), 0x000000FFu);
+    EXPECT_FALSE(edit->hasSelectedText());
+    SendKey(edit, Qt::Key_X, Qt::NoModifier, U("x"));
+    EXPECT_EQ(edit->Text(), U("hexl"));
+}
+
 // A menu popping up over the field does not leave it: the field's own menu finds the selection for its
 // Copy, and a menu opened over the candidate list leaves the list up; no OnExit or OnEnter on the way.
 TEST_F(SrchEdit, MenuOverTheFieldDoesNotLeaveIt)
