@@ -13,6 +13,7 @@
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QPushButton>
+#include <QScreen>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -73,12 +74,12 @@ TEST(ImageForm, ShowsThePictureAtItsOwnSize)
 {
     TImageForm form;
     EXPECT_EQ(form.windowTitle(), QStringLiteral("画像表示"));
-    QPixmap picture(800, 600);
+    QPixmap picture(640, 480);
     picture.fill(Qt::red);
     form.Image->setPixmap(picture);
     form.show();
-    EXPECT_EQ(form.size(), QSize(800, 600));
-    EXPECT_EQ(form.Image->size(), QSize(800, 600));
+    EXPECT_EQ(form.size(), QSize(640, 480));
+    EXPECT_EQ(form.Image->size(), QSize(640, 480));
     form.hide();
 
     // A smaller picture shrinks the viewer at the next showing.
@@ -87,6 +88,19 @@ TEST(ImageForm, ShowsThePictureAtItsOwnSize)
     form.Image->setPixmap(small);
     form.show();
     EXPECT_EQ(form.size(), QSize(120, 90));
+    form.hide();
+
+    // A camera's picture larger than the screen: the viewer stays on the screen, where its close box
+    // can be reached, and the picture stretches to it.
+    QPixmap large(6000, 4000);
+    large.fill(Qt::green);
+    form.Image->setPixmap(large);
+    form.show();
+    const QRect room = form.screen()->availableGeometry();
+    EXPECT_LE(form.frameGeometry().width(), room.width());
+    EXPECT_LE(form.frameGeometry().height(), room.height());
+    EXPECT_TRUE(room.contains(form.frameGeometry())) << "placed on the screen";
+    EXPECT_EQ(form.Image->size(), form.size());
 }
 
 TEST(MapViewForm, PlaceAddressIsPercentEncodedUtf8)
