@@ -451,6 +451,9 @@ void XnsSrchItemEdit::resizeEvent(QResizeEvent* e)
 void XnsSrchItemEdit::showEvent(QShowEvent* e)
 {
     QLineEdit::showEvent(e);
+    // A window shown again (a dialog's next showing) enters its field anew, however it was hidden.
+    if (!e->spontaneous())
+        Entered_ = false;
     // Stands for the window's creation: the button is judged, placed and the text rectangle laid out.
     if (!ButtonEvaluated)
         SetButtonDisp(ButtonDisp_);
@@ -648,11 +651,13 @@ void XnsSrchItemEdit::focusInEvent(QFocusEvent* e)
 {
     // A menu that closes, or the window becoming active again (the user coming back from another
     // window or from a message box), gives the focus back to where it stood: the field was never left,
-    // so it is not entered again (no OnEnter, no selecting everything, the caret where it was).
-    if (e->reason() == Qt::PopupFocusReason || e->reason() == Qt::ActiveWindowFocusReason) {
+    // so it is not entered again (no OnEnter, no selecting everything, the caret where it was). A field
+    // that was given the focus while its window was inactive is entered now.
+    if (e->reason() == Qt::PopupFocusReason || (e->reason() == Qt::ActiveWindowFocusReason && Entered_)) {
         QLineEdit::focusInEvent(e);
         return;
     }
+    Entered_ = true;
     UpdateTextRect();
     ApplyBackColor(isReadOnly() ? ReadOnlyColor_ : EnterColor_);
     QLineEdit::focusInEvent(e);
@@ -680,6 +685,7 @@ void XnsSrchItemEdit::focusOutEvent(QFocusEvent* e)
         QLineEdit::focusOutEvent(e);
         return;
     }
+    Entered_ = false;
     HideList();
     QLineEdit::focusOutEvent(e);
     setCursorPosition(0);

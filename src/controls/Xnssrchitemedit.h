@@ -326,6 +326,8 @@ private:
     bool BlockReturnKey_ = true;
     bool UpdateListAtChange_ = false;
     bool AutoSelect_ = true;
+    // Entered and not left since: the window going inactive and active again neither leaves nor enters.
+    bool Entered_ = false;
     int MaxLength_ = 0;
     TImeMode ImeMode_ = imDontCare;
     TEditCharCase CharCase_ = ecNormal;

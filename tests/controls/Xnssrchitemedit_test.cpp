@@ -637,6 +637,25 @@ TEST_F(SrchEdit, AnotherWindowBecomingActiveDoesNotLeaveTheField)
     EXPECT_FALSE(edit->hasSelectedText());
     SendKey(edit, Qt::Key_X, Qt::NoModifier, U("x"));
     EXPECT_EQ(edit->Text(), U("hexl"));
+
+    // Given the focus while its window was inactive, the field is entered when the window becomes
+    // active; so is the field of a window shown again.
+    other->setFocus();
+    Pump();
+    enters = 0;
+    QApplication::setActiveWindow(&elsewhere);
+    edit->setFocus(Qt::OtherFocusReason);
+    QApplication::setActiveWindow(host.get());
+    Pump();
+    ASSERT_TRUE(edit->hasFocus());
+    EXPECT_EQ(enters, 1);
+    EXPECT_EQ(edit->selectedText(), edit->Text());
+    host->hide();
+    host->show();
+    QApplication::setActiveWindow(host.get());
+    Pump();
+    ASSERT_TRUE(edit->hasFocus());
+    EXPECT_EQ(enters, 2);
 }
 
 // A menu popping up over the field does not leave it: the field's own menu finds the selection for its
