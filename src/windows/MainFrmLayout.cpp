@@ -5,6 +5,7 @@
 
 #include "windows/CommandGuard.h"
 #include "windows/FormFonts.h"
+#include "windows/Program.h"
 #include "windows/StatusPanels.h"
 
 #include <QAction>
@@ -110,7 +111,7 @@ public:
 
 TMainForm::TMainForm(QWidget* owner) : QMainWindow(owner)
 {
-    setWindowTitle(QStringLiteral("Tallyhold フリー版"));
+    setWindowTitle(QString::fromUtf16(ProgramTitle));
     // Minimise and close boxes, no maximise box.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);

@@ -13,6 +13,7 @@
 #include "platform/Numbers.h"
 #include "platform/TextFile.h"
 #include "windows/CustomerGridRules.h"
+#include "windows/Program.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -26,8 +27,6 @@
 #include <vector>
 
 namespace {
-
-const char16_t* const kProgramTitle = u"Tallyhold フリー版";
 
 int IntSetting(const char* key, const char* defaultValue)
 {
@@ -107,11 +106,11 @@ void TMainForm::FormShow()
         StartupStep(3);
         SetupGridColumns();
         StartupStep(4);
-        SetMessageCaptionW(QString::fromUtf16(kProgramTitle));
+        SetMessageCaptionW(QString::fromUtf16(ProgramTitle));
         // The application title: the name the desktop and Qt know the program by; a window without a
         // caption of its own is titled with it. (Not the display name, which Qt would append to the
         // caption of every window on X11.)
-        QCoreApplication::setApplicationName(QString::fromUtf16(kProgramTitle));
+        QCoreApplication::setApplicationName(QString::fromUtf16(ProgramTitle));
 
         StartupStep(5);
         // A run killed in the middle of a save leaves its temporary file, customer text included.

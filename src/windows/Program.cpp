@@ -32,16 +32,22 @@
 
 namespace {
 
+// Standard buttons and dialogs speak Japanese, as on the users' Windows systems.
+void InstallJapaneseQtTranslation(QTranslator& translator)
+{
+    if (translator.load(QStringLiteral("qtbase_ja"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&translator);
+}
+
 // The program cannot start without its PDF library: say which file is missing, in a box of its own,
 // before any window exists and before the register or the settings are read or written.
 int ReportMissingPdfLibrary(int argc, char** argv, const QString& error)
 {
     QApplication app(argc, argv);
     QTranslator qtTranslator;
-    if (qtTranslator.load(QStringLiteral("qtbase_ja"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(&qtTranslator);
+    InstallJapaneseQtTranslation(qtTranslator);
     const std::unique_ptr<MessagePresenter> presenter = InstallProgramMessagePresenter();
-    SetMessageCaptionW(QStringLiteral("Tallyhold フリー版"));
+    SetMessageCaptionW(QString::fromUtf16(ProgramTitle));
     ShowErrorW(nullptr, u"%s", error);
     SetMessagePresenter(nullptr);
     return 1;
@@ -59,10 +65,8 @@ int RunProgram(int argc, char** argv)
     // its exit actions run after the application is gone, however this function is left.
     CustomerDataSession customerData;
     QApplication app(argc, argv);
-    // Standard buttons and dialogs speak Japanese, as on the users' Windows systems.
     QTranslator qtTranslator;
-    if (qtTranslator.load(QStringLiteral("qtbase_ja"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(&qtTranslator);
+    InstallJapaneseQtTranslation(qtTranslator);
     // The forms name the Windows faces; the installed metric-compatible fonts stand in for them.
     InstallFontSubstitutions();
     // The program's emblem in every title bar and on the task bar.
