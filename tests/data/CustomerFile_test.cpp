@@ -1,5 +1,7 @@
 #include "data/CustomerFile.h"
 
+#include "support/CustomerFileBytes.h"
+
 #include "data/Customercdef.h"
 #include "platform/Cp932.h"
 #include "platform/ExeDir.h"
@@ -19,21 +21,6 @@ QString u(const char* utf8)
 {
     return QString::fromUtf8(utf8);
 }
-
-std::string cp(const char* utf8)
-{
-    return ToCodePage(QString::fromUtf8(utf8));
-}
-
-std::string inverted(std::string bytes)
-{
-    for (char& c : bytes)
-        c = static_cast<char>(~static_cast<unsigned char>(c));
-    return bytes;
-}
-
-const char* const kHeader = "顧客番号,お名前,敬称,所属部署,役職,郵便番号,住所,住所２,電話番号,登録日,写真,備考,摘要,"
-                            "性別,血液型,生年,誕生日,重要度,フリガナ,勤務先名,ＦＡＸ番号,ｅメール,URL\r\n";
 
 // The program folder is a temporary folder with DATA in it, reached through GetExeDir's test seam.
 class CustomerFileTest : public ::testing::Test
@@ -115,13 +102,14 @@ TEST_F(CustomerFileTest, SaveWritesTheComplementedCsvAndRemovesThePlainOne)
     ASSERT_TRUE(list.SaveCustomers());
 
     const std::string expected =
-        cp(kHeader) +
-        cp("00-0001,山田太郎,様,営業部,課長,100-0001,\"東京都千代田区1,2\",\"ビル\"\"A\"\"\",03-1234-5678,2024/01/15,"
-           "00-0001.jpg,,一行目\\r\\n二行目,0,,1970,03/04,99,ﾔﾏﾀﾞﾀﾛｳ,株式会社テスト,,a@b.jp,\"http://x/"
-           "?a=1,b=2\"\r\n") +
+        Cp932(kCustomerNameLine) +
+        Cp932(
+            "00-0001,山田太郎,様,営業部,課長,100-0001,\"東京都千代田区1,2\",\"ビル\"\"A\"\"\",03-1234-5678,2024/01/15,"
+            "00-0001.jpg,,一行目\\r\\n二行目,0,,1970,03/04,99,ﾔﾏﾀﾞﾀﾛｳ,株式会社テスト,,a@b.jp,\"http://x/"
+            "?a=1,b=2\"\r\n") +
         "00-0002,,,,,,,,,,,,,,,,,,,,,,\r\n";
     EXPECT_FALSE(exists(csvPath()));
-    EXPECT_EQ(bytes(datPath()), inverted(expected));
+    EXPECT_EQ(bytes(datPath()), Complement(expected));
     EXPECT_EQ(dataEntries(), QStringList{u("customer.dat")}) << "no temporary file is left behind";
 }
 
@@ -129,7 +117,7 @@ TEST_F(CustomerFileTest, EmptyRegisterSavesTheNameLineOnly)
 {
     CustomerListCL list;
     ASSERT_TRUE(list.SaveCustomers());
-    EXPECT_EQ(bytes(datPath()), inverted(cp(kHeader)));
+    EXPECT_EQ(bytes(datPath()), Complement(Cp932(kCustomerNameLine)));
 }
 
 TEST_F(CustomerFileTest, CopyInvertedComplementsEveryByteOfAnOddLengthFile)
@@ -185,7 +173,7 @@ TEST_F(CustomerFileTest, EveryFieldSurvivesASaveAndALoad)
     expectSameRecord(*loaded.FindCustomer(a.Number), a);
     expectSameRecord(*loaded.FindCustomer(b.Number), b);
     EXPECT_TRUE(exists(csvPath())) << "loading recreates and keeps customer.csv";
-    EXPECT_EQ(bytes(csvPath()), inverted(bytes(datPath())));
+    EXPECT_EQ(bytes(csvPath()), Complement(bytes(datPath())));
 }
 
 TEST_F(CustomerFileTest, TextOutsideTheCodePageBecomesQuestionMarks)
@@ -215,9 +203,9 @@ TEST_F(CustomerFileTest, ATextHoldingNulIsCutThereAndTheRestOfTheRecordSurvives)
     r.Url = u("http://u");
     list.PutCustomer(r);
     ASSERT_TRUE(list.SaveCustomers());
-    const std::string line = "00-0001," + cp("名") + std::string(10, ',') + "a," + cp("摘要") + ",1" +
+    const std::string line = "00-0001," + Cp932("名") + std::string(10, ',') + "a," + Cp932("摘要") + ",1" +
                              std::string(9, ',') + "http://u\r\n";
-    EXPECT_EQ(bytes(datPath()), inverted(cp(kHeader) + line));
+    EXPECT_EQ(bytes(datPath()), Complement(Cp932(kCustomerNameLine) + line));
 
     CustomerListCL loaded;
     loaded.LoadCustomers();
@@ -243,7 +231,7 @@ TEST_F(CustomerFileTest, LoneCrsInTextsAreWrittenAsTheyAreAndComeBack)
     ASSERT_TRUE(list.SaveCustomers());
     const std::string line = "00-0001" + std::string(11, ',') + "a\rb,x\r\\r\\ny\r" + std::string(10, ',') +
                              "end\r\r\n";
-    EXPECT_EQ(bytes(datPath()), inverted(cp(kHeader) + line));
+    EXPECT_EQ(bytes(datPath()), Complement(Cp932(kCustomerNameLine) + line));
 
     CustomerListCL loaded;
     loaded.LoadCustomers();
@@ -265,9 +253,9 @@ TEST_F(CustomerFileTest, LineBreaksNeverSplitACustomersLine)
     r.Sex = 1;
     list.PutCustomer(r);
     ASSERT_TRUE(list.SaveCustomers());
-    const std::string line = "00-0001," + cp("山田 太郎") + std::string(5, ',') + "a b" + std::string(6, ',') +
-                             cp("一\\r\\n二\\r\\n三") + ",1" + std::string(9, ',') + "\r\n";
-    EXPECT_EQ(bytes(datPath()), inverted(cp(kHeader) + line));
+    const std::string line = "00-0001," + Cp932("山田 太郎") + std::string(5, ',') + "a b" + std::string(6, ',') +
+                             Cp932("一\\r\\n二\\r\\n三") + ",1" + std::string(9, ',') + "\r\n";
+    EXPECT_EQ(bytes(datPath()), Complement(Cp932(kCustomerNameLine) + line));
 
     CustomerListCL loaded;
     loaded.LoadCustomers();
@@ -291,7 +279,7 @@ TEST_F(CustomerFileTest, HandEditedFilesLoadByColumnName)
     };
     const Case cases[] = {
         {"columns in another order, extra and missing",
-         cp("URL,余分,お名前,生年,顧客番号,摘要\r\nhttp://e,x,鈴木,1980,00-0007,a\\r\\nb\r\n"),
+         Cp932("URL,余分,お名前,生年,顧客番号,摘要\r\nhttp://e,x,鈴木,1980,00-0007,a\\r\\nb\r\n"),
          [](CustomerListCL& l) {
              ASSERT_EQ(l.GetCount(), 1);
              const auto* r = l.FindCustomer(u("00-0007"));
@@ -304,17 +292,18 @@ TEST_F(CustomerFileTest, HandEditedFilesLoadByColumnName)
              EXPECT_EQ(r->Importance, UnsetInt);
              EXPECT_EQ(r->Address, QString());
          }},
-        {"duplicate numbers: the later row wins", cp("顧客番号,お名前\r\n00-0001,前\r\n00-0002,別\r\n00-0001,後\r\n"),
+        {"duplicate numbers: the later row wins",
+         Cp932("顧客番号,お名前\r\n00-0001,前\r\n00-0002,別\r\n00-0001,後\r\n"),
          [](CustomerListCL& l) {
              ASSERT_EQ(l.GetCount(), 2);
              EXPECT_EQ(l.FindCustomer(u("00-0001"))->Name, u("後"));
          }},
-        {"an empty number cell gives a record with an empty number", cp("顧客番号,お名前\r\n,名無し\r\n"),
+        {"an empty number cell gives a record with an empty number", Cp932("顧客番号,お名前\r\n,名無し\r\n"),
          [](CustomerListCL& l) {
              ASSERT_EQ(l.GetCount(), 1);
              EXPECT_EQ(l.FindCustomer(QString())->Name, u("名無し"));
          }},
-        {"LF line ends and a lone CR inside a cell", cp("顧客番号,備考,性別\n00-0001,a\rb,1\n00-0002,,\n"),
+        {"LF line ends and a lone CR inside a cell", Cp932("顧客番号,備考,性別\n00-0001,a\rb,1\n00-0002,,\n"),
          [](CustomerListCL& l) {
              ASSERT_EQ(l.GetCount(), 2);
              EXPECT_EQ(l.FindCustomer(u("00-0001"))->Remarks, u("a\rb"));
@@ -322,7 +311,7 @@ TEST_F(CustomerFileTest, HandEditedFilesLoadByColumnName)
              EXPECT_EQ(l.FindCustomer(u("00-0002"))->Sex, UnsetInt);
          }},
         {"integer cells that are not numbers",
-         cp("顧客番号,性別,血液型,生年,重要度\r\n00-0001,abc, 3,12x,-2147483647\r\n"),
+         Cp932("顧客番号,性別,血液型,生年,重要度\r\n00-0001,abc, 3,12x,-2147483647\r\n"),
          [](CustomerListCL& l) {
              const auto* r = l.FindCustomer(u("00-0001"));
              ASSERT_NE(r, nullptr);
@@ -332,16 +321,16 @@ TEST_F(CustomerFileTest, HandEditedFilesLoadByColumnName)
              EXPECT_EQ(r->Importance, UnsetInt);
          }},
         {"a huge field and thousands of commas",
-         cp("顧客番号,備考\r\n00-0001,") + std::string(300000, 'R') + std::string(5000, ',') + "\r\n",
+         Cp932("顧客番号,備考\r\n00-0001,") + std::string(300000, 'R') + std::string(5000, ',') + "\r\n",
          [](CustomerListCL& l) {
              ASSERT_EQ(l.GetCount(), 1);
              EXPECT_EQ(l.FindCustomer(u("00-0001"))->Remarks, QString(300000, QChar(u'R')));
          }},
         {"the summary escape typed by the user comes back as a line break",
-         cp("顧客番号,摘要\r\n00-0001,\\r\\n\\r\\\\n\r\n"),
+         Cp932("顧客番号,摘要\r\n00-0001,\\r\\n\\r\\\\n\r\n"),
          [](CustomerListCL& l) { EXPECT_EQ(l.FindCustomer(u("00-0001"))->Summary, u("\r\n\\r\\\\n")); }},
         {"a quoted field does not run on past its line end: every line is a row of its own",
-         cp("顧客番号,お名前,住所\r\n00-0001,\"山\r\n田\",x\r\n00-0002,b\r\n"),
+         Cp932("顧客番号,お名前,住所\r\n00-0001,\"山\r\n田\",x\r\n00-0002,b\r\n"),
          [](CustomerListCL& l) {
              ASSERT_EQ(l.GetCount(), 3);
              EXPECT_EQ(l.FindCustomer(u("00-0001"))->Name, u("山"));
@@ -349,14 +338,14 @@ TEST_F(CustomerFileTest, HandEditedFilesLoadByColumnName)
              EXPECT_NE(l.FindCustomer(u("田,x")), nullptr) << "the opening quote of the second line quotes the comma";
              EXPECT_EQ(l.FindCustomer(u("00-0002"))->Name, u("b"));
          }},
-        {"a NUL ends its line's cells", cp("顧客番号,お名前,性別\r\n00-0001,") + std::string("a\0b,1", 5) + "\r\n",
+        {"a NUL ends its line's cells", Cp932("顧客番号,お名前,性別\r\n00-0001,") + std::string("a\0b,1", 5) + "\r\n",
          [](CustomerListCL& l) {
              ASSERT_EQ(l.GetCount(), 1);
              EXPECT_EQ(l.FindCustomer(u("00-0001"))->Name, u("a"));
              EXPECT_EQ(l.FindCustomer(u("00-0001"))->Sex, UnsetInt);
          }},
         {"an empty file", std::string(), [](CustomerListCL& l) { EXPECT_EQ(l.GetCount(), 0); }},
-        {"bytes that are not CP932 after the name line", cp("顧客番号,x\r\n") + "\xE9\xA1\xA7\r\n\x81\r\n",
+        {"bytes that are not CP932 after the name line", Cp932("顧客番号,x\r\n") + "\xE9\xA1\xA7\r\n\x81\r\n",
          [](CustomerListCL& l) {
              ASSERT_EQ(l.GetCount(), 2);
              EXPECT_NE(l.FindCustomer(FromCodePage("\xE9\xA1\xA7")), nullptr);
@@ -376,11 +365,11 @@ TEST_F(CustomerFileTest, HandEditedFilesLoadByColumnName)
 
 TEST_F(CustomerFileTest, WhichFileLoads)
 {
-    const std::string csvA = cp(kHeader) + "00-0001" + std::string(22, ',') + "\r\n";
-    const std::string csvB = cp(kHeader) + "00-0002" + std::string(22, ',') + "\r\n";
+    const std::string csvA = Cp932(kCustomerNameLine) + "00-0001" + std::string(22, ',') + "\r\n";
+    const std::string csvB = Cp932(kCustomerNameLine) + "00-0002" + std::string(22, ',') + "\r\n";
 
     // Only customer.dat: customer.csv is made from it and stays.
-    ASSERT_TRUE(WriteFileAtomically(datPath(), inverted(csvA)));
+    ASSERT_TRUE(WriteFileAtomically(datPath(), Complement(csvA)));
     CustomerListCL list;
     list.LoadCustomers();
     EXPECT_NE(list.FindCustomer(u("00-0001")), nullptr);
@@ -400,12 +389,12 @@ TEST_F(CustomerFileTest, WhichFileLoads)
     EXPECT_FALSE(list.LoadFailed);
     EXPECT_EQ(bytes(csvPath()), "");
     ASSERT_TRUE(list.SaveCustomers());
-    EXPECT_EQ(bytes(datPath()), inverted(cp(kHeader)));
+    EXPECT_EQ(bytes(datPath()), Complement(Cp932(kCustomerNameLine)));
 }
 
 TEST_F(CustomerFileTest, ARegisterThatCouldNotBeReadIsNeverSaved)
 {
-    const std::string datBytes = inverted(cp(kHeader) + "00-0001" + std::string(22, ',') + "\r\n");
+    const std::string datBytes = Complement(Cp932(kCustomerNameLine) + "00-0001" + std::string(22, ',') + "\r\n");
     struct Case
     {
         const char* name;

@@ -9,8 +9,6 @@
 
 namespace {
 
-const char* const kHeader = "顧客番号,お名前,敬称,所属部署,役職,郵便番号,住所,住所２,電話番号,登録日,写真,備考,"
-                            "摘要,性別,血液型,生年,誕生日,重要度,フリガナ,勤務先名,ＦＡＸ番号,ｅメール,URL\r\n";
 const char* const kFirst = "00-0001,山田　太郎,様,,,100-0001,東京都,,,2024/03/05,,,,0,3,1970,03/05,1,ﾔﾏﾀﾞ ﾀﾛｳ,,,,\r\n";
 const char* const kSecond = "00-0002,鈴木,,,,,,,,,,,,,,,,,,,,,\r\n";
 
@@ -19,7 +17,8 @@ const char* const kSecond = "00-0002,鈴木,,,,,,,,,,,,,,,,,,,,,\r\n";
 // Returns the log of message boxes.
 QStringList TypeInto(const ProgramFolder& folder, const char* keys, const char* answers)
 {
-    folder.WriteFile(QStringLiteral("DATA/customer.dat"), Complement(Cp932(kHeader) + Cp932(kFirst) + Cp932(kSecond)));
+    folder.WriteFile(QStringLiteral("DATA/customer.dat"),
+                     Complement(Cp932(kCustomerNameLine) + Cp932(kFirst) + Cp932(kSecond)));
     return folder.TypeKeys(QString::fromUtf8(keys), QString::fromUtf8(answers));
 }
 
@@ -34,8 +33,8 @@ TEST(MainCommandsRun, ADeletionReachesTheCustomerFileOnlyWhenSaved)
         const char* answers;
         std::string customerDat;
     };
-    const std::string both = Complement(Cp932(kHeader) + Cp932(kFirst) + Cp932(kSecond));
-    const std::string second = Complement(Cp932(kHeader) + Cp932(kSecond));
+    const std::string both = Complement(Cp932(kCustomerNameLine) + Cp932(kFirst) + Cp932(kSecond));
+    const std::string second = Complement(Cp932(kCustomerNameLine) + Cp932(kSecond));
     for (const Case& c :
          {Case{"F5 Ctrl+S quit", "yes", second}, Case{"F5 quit", "yes", both}, Case{"F5 Ctrl+S quit", "no", both},
           // Opening the File menu saves.

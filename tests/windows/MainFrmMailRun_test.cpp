@@ -9,15 +9,13 @@
 
 namespace {
 
-const char* const kHeader = "顧客番号,お名前,敬称,所属部署,役職,郵便番号,住所,住所２,電話番号,登録日,写真,備考,"
-                            "摘要,性別,血液型,生年,誕生日,重要度,フリガナ,勤務先名,ＦＡＸ番号,ｅメール,URL\r\n";
 const char* const kFirst = "00-0001,山田,様,営業部,部長,,,,,,,,,,,,,,,山田商店,,taro@example.jp,\r\n";
 
 // Runs the program on a register of one customer (its row is the current one), types keys into it
 // and answers its questions; the last key ends the program without its close. Returns the test log.
 QStringList TypeInto(const ProgramFolder& folder, const char* keys, const char* answers = "")
 {
-    folder.WriteFile(QStringLiteral("DATA/customer.dat"), Complement(Cp932(kHeader) + Cp932(kFirst)));
+    folder.WriteFile(QStringLiteral("DATA/customer.dat"), Complement(Cp932(kCustomerNameLine) + Cp932(kFirst)));
     return folder.TypeKeys(QString::fromUtf8(keys), QString::fromUtf8(answers));
 }
 

@@ -27,10 +27,6 @@
 
 namespace {
 
-// The name line of the customer file, as every save writes it.
-const char16_t* const kNameLine = u"顧客番号,お名前,敬称,所属部署,役職,郵便番号,住所,住所２,電話番号,登録日,写真,備考,摘要,"
-                                  u"性別,血液型,生年,誕生日,重要度,フリガナ,勤務先名,ＦＡＸ番号,ｅメール,URL\r\n";
-
 std::string Cp(const QString& text)
 {
     return ToCodePage(text);
@@ -233,7 +229,7 @@ TEST_F(MainStartupTest, TheRegisterSaveSaysWhyItDidNotWrite)
         std::string dat;
         ReadFileBytes(GetCustomerFilePath(true), dat);
         if (c.saved)
-            EXPECT_EQ(dat, Complement(Cp(QString::fromUtf16(kNameLine) +
+            EXPECT_EQ(dat, Complement(Cp(QString::fromUtf8(kCustomerNameLine) +
                                          QStringLiteral("00-0001,甲,,,,,,,,,,,,,,,,,,,,,\r\n"
                                                         "00-0002,,,,,,,,,,,,,,,,,,,,,,\r\n"))));
         else
@@ -244,7 +240,8 @@ TEST_F(MainStartupTest, TheRegisterSaveSaysWhyItDidNotWrite)
 
 TEST_F(MainStartupTest, StartUpCasesNeitherLoseCustomersNorStaySilent)
 {
-    const std::string goodCsv = Cp(QString::fromUtf16(kNameLine) + QStringLiteral("00-0001,甲,,,,,,,,,,,,,,,,,,,,,\r\n"));
+    const std::string goodCsv =
+        Cp(QString::fromUtf8(kCustomerNameLine) + QStringLiteral("00-0001,甲,,,,,,,,,,,,,,,,,,,,,\r\n"));
     const std::string goodDat = Complement(goodCsv);
     std::string randomBytes(1 << 20, '\0');
     unsigned state = 12345;
@@ -274,7 +271,8 @@ TEST_F(MainStartupTest, StartUpCasesNeitherLoseCustomersNorStaySilent)
         std::string datAfter;   // customer.dat after close
         long long fullAfter = -1; // AtomicFile failure seam: the disk is full after this many bytes
     };
-    const std::string oneAdded = Complement(Cp(QString::fromUtf16(kNameLine) + QStringLiteral("00-0009,追加,,,,,,,,,,,,,,,,,,,,,\r\n")));
+    const std::string oneAdded =
+        Complement(Cp(QString::fromUtf8(kCustomerNameLine) + QStringLiteral("00-0009,追加,,,,,,,,,,,,,,,,,,,,,\r\n")));
     const std::string goodPlusAdded =
         Complement(goodCsv + Cp(QStringLiteral("00-0009,追加,,,,,,,,,,,,,,,,,,,,,\r\n")));
     const Case cases[] = {

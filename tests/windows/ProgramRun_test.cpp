@@ -37,9 +37,6 @@ bool Exists(const ProgramFolder& folder, const char* relative)
     return QFile::exists(folder.FilePath(QString::fromUtf8(relative)));
 }
 
-const char* const kCustomerHeader = "顧客番号,お名前,敬称,所属部署,役職,郵便番号,住所,住所２,電話番号,登録日,写真,備考,"
-                                    "摘要,性別,血液型,生年,誕生日,重要度,フリガナ,勤務先名,ＦＡＸ番号,ｅメール,URL\r\n";
-
 TEST(ProgramRun, FreshFolderWritesEveryKeyAtClose)
 {
     ProgramFolder folder;
@@ -77,7 +74,7 @@ TEST(ProgramRun, FreshFolderWritesEveryKeyAtClose)
                                                 "顧客番号_記号部=00\r\n"
                                                 "顧客番号_連番部=0\r\n"));
     // The empty register is saved: the name line alone, complemented; the plain file is gone.
-    EXPECT_EQ(Read(folder, "DATA/customer.dat"), Complement(Cp932(kCustomerHeader)));
+    EXPECT_EQ(Read(folder, "DATA/customer.dat"), Complement(Cp932(kCustomerNameLine)));
     EXPECT_FALSE(Exists(folder, "DATA/customer.csv"));
 }
 
@@ -85,12 +82,12 @@ TEST(ProgramRun, CustomerFileComesBackByteForByte)
 {
     ProgramFolder folder;
     ASSERT_TRUE(folder.IsValid());
-    const std::string csv = Cp932(kCustomerHeader) +
-                            Cp932("00-0001,山田　太郎,様,営業部,部長,100-0001,\"東京都千代田区,丸の内\",ビル3F,"
-                                  "03-1234-5678,2024/03/05,00-0001.jpg,備考,一行目\\r\\n二行目,1,3,1970,03/05,99,"
-                                  "ﾔﾏﾀﾞ ﾀﾛｳ,\"株式会社\"\"見本\"\"\",03-1234-5679,taro@example.jp,https://example.jp/\r\n") +
-                            Cp932("00-0002,鈴木,,,,,,,,,,,,,,,,,,,,,\r\n") +
-                            Cp932("A-0001-001,ソ表,,,,,,,,,,,,0,0,,,0,,,,,\r\n");
+    const std::string csv =
+        Cp932(kCustomerNameLine) +
+        Cp932("00-0001,山田　太郎,様,営業部,部長,100-0001,\"東京都千代田区,丸の内\",ビル3F,"
+              "03-1234-5678,2024/03/05,00-0001.jpg,備考,一行目\\r\\n二行目,1,3,1970,03/05,99,"
+              "ﾔﾏﾀﾞ ﾀﾛｳ,\"株式会社\"\"見本\"\"\",03-1234-5679,taro@example.jp,https://example.jp/\r\n") +
+        Cp932("00-0002,鈴木,,,,,,,,,,,,,,,,,,,,,\r\n") + Cp932("A-0001-001,ソ表,,,,,,,,,,,,0,0,,,0,,,,,\r\n");
     const std::string dat = Complement(csv);
     folder.WriteFile(QStringLiteral("DATA/customer.dat"), dat);
     EXPECT_TRUE(RunAndClose(folder).isEmpty()); // no message box
@@ -116,7 +113,7 @@ TEST(ProgramRun, FailedStartUpWritesOnlyTheNumberingState)
     ProgramFolder folder;
     ASSERT_TRUE(folder.IsValid());
     const std::string ini = Cp932("[設定]\r\nWIN_WIDTH=700\r\n顧客番号_記号部=AB\r\n顧客番号_連番部=12\r\n");
-    const std::string dat = Complement(Cp932(kCustomerHeader) + Cp932("00-0001,山田,,,,,,,,,,,,,,,,,,,,,\r\n"));
+    const std::string dat = Complement(Cp932(kCustomerNameLine) + Cp932("00-0001,山田,,,,,,,,,,,,,,,,,,,,,\r\n"));
     folder.WriteFile(QStringLiteral("ledgora.ini"), ini);
     folder.WriteFile(QStringLiteral("DATA/customer.dat"), dat);
     // Start-up fails while loading the customers (a seam meant only for tests).

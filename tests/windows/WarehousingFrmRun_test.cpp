@@ -10,8 +10,6 @@
 
 namespace {
 
-const char* const kHeader = "顧客番号,お名前,敬称,所属部署,役職,郵便番号,住所,住所２,電話番号,登録日,写真,備考,"
-                            "摘要,性別,血液型,生年,誕生日,重要度,フリガナ,勤務先名,ＦＡＸ番号,ｅメール,URL\r\n";
 const char* const kFirst = "00-0001,山田　太郎,様,,,100-0001,東京都,,,2024/03/05,,,,0,3,1970,03/05,1,ﾔﾏﾀﾞ ﾀﾛｳ,,,,\r\n";
 
 std::string Today()
@@ -46,13 +44,14 @@ TEST(EntryWindowRun, AddAndChangeFromTheKeyboardReachTheCustomerFile)
         SCOPED_TRACE(c.name);
         ProgramFolder folder;
         ASSERT_TRUE(folder.IsValid());
-        folder.WriteFile(QStringLiteral("DATA/customer.dat"), Complement(Cp932(kHeader) + Cp932(kFirst)));
+        folder.WriteFile(QStringLiteral("DATA/customer.dat"), Complement(Cp932(kCustomerNameLine) + Cp932(kFirst)));
         EXPECT_EQ(folder.TypeKeys(QString::fromUtf8(c.keys), QStringLiteral("yes")),
                   QStringList{QString::fromUtf8(c.question)});
         std::string rows = c.rows;
         if (const size_t at = rows.find("%DATE%"); at != std::string::npos)
             rows.replace(at, 6, Today());
-        EXPECT_EQ(folder.ReadFile(QStringLiteral("DATA/customer.dat")), Complement(Cp932(kHeader) + Cp932(rows.c_str())));
+        EXPECT_EQ(folder.ReadFile(QStringLiteral("DATA/customer.dat")),
+                  Complement(Cp932(kCustomerNameLine) + Cp932(rows.c_str())));
     }
 }
 
