@@ -1,6 +1,7 @@
 // The entry window: its modes, the display of a customer, the save with its checks, and the
 // photograph.
 #include "support/EntryWindowFixture.h"
+#include "support/FileBytes.h"
 #include "support/RecordingFileDialogs.h"
 
 #include "data/MessageBoxes.h"
@@ -24,14 +25,8 @@ QString U(const char* utf8)
     return QString::fromUtf8(utf8);
 }
 
-QByteArray FileBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 // A small picture file in the given format; returns its bytes.
-QByteArray WritePicture(const QString& path, const char* format, QColor colour = Qt::red)
+std::string WritePicture(const QString& path, const char* format, QColor colour = Qt::red)
 {
     QImage image(6, 4, QImage::Format_RGB32);
     image.fill(colour);
@@ -451,7 +446,7 @@ TEST_F(EntryWindowTest, WalkingToACustomerWithoutAPhotographShowsNoneSet)
 TEST_F(EntryWindowTest, PhotographBytesSurviveTwoChangeSaves)
 {
     const QString source = dir.path() + QStringLiteral("/picture.jpg");
-    const QByteArray jpeg = WritePicture(source, "JPEG");
+    const std::string jpeg = WritePicture(source, "JPEG");
     Customers.PutCustomer(Customer(QStringLiteral("AB-0007"), QStringLiteral("x")));
 
     WhileShown([&] { form->ChangeMode(QStringLiteral("AB-0007")); }, [&] {
@@ -497,18 +492,18 @@ TEST_F(EntryWindowTest, PhotographFileIsNamedByItsTypeAndNeverLeavesThePhotoFold
     for (const Case& c : cases) {
         SCOPED_TRACE(c.source);
         const QString source = dir.path() + QLatin1Char('/') + U(c.source);
-        const QByteArray bytes = WritePicture(source, c.format);
+        const std::string bytes = WritePicture(source, c.format);
         Customers.PutCustomer(Customer(U(c.number), QStringLiteral("x")));
         WhileShown([&] { form->ChangeMode(U(c.number)); }, [&] {
             ASSERT_TRUE(form->LoadPhotoFile(source));
             form->WarehousingManagementBtnClick(form->ChangeSaveBtn);
         });
         EXPECT_EQ(Customers.FindCustomer(U(c.number))->Photo, U(c.stored));
-        const QByteArray written = FileBytes(PhotoPath(U(c.stored)));
+        const std::string written = FileBytes(PhotoPath(U(c.stored)));
         if (QByteArray(c.format) != "ICO")
             EXPECT_EQ(written, bytes);
         else
-            EXPECT_TRUE(written.startsWith("\x89PNG"));
+            EXPECT_TRUE(written.starts_with("\x89PNG"));
     }
 }
 
@@ -594,7 +589,7 @@ TEST_F(EntryWindowTest, SaveToFileTakesItsFormatFromTheExtension)
 {
     RecordingFileDialogs dialogs;
     const QString source = dir.path() + QStringLiteral("/photo.jpg");
-    const QByteArray jpeg = WritePicture(source, "JPEG");
+    const std::string jpeg = WritePicture(source, "JPEG");
     ASSERT_TRUE(form->LoadPhotoFile(source));
 
     struct Case
@@ -602,7 +597,7 @@ TEST_F(EntryWindowTest, SaveToFileTakesItsFormatFromTheExtension)
         const char* typed;
         int filter;
         const char* written; // "" when nothing is written
-        QByteArray magic;
+        std::string magic;
     };
     const Case cases[] = {
         {"name", 2, "name.png", "\x89PNG"},
@@ -621,9 +616,9 @@ TEST_F(EntryWindowTest, SaveToFileTakesItsFormatFromTheExtension)
         ASSERT_EQ(presenter.boxes.size(), 1u);
         if (*c.written) {
             EXPECT_EQ(presenter.boxes[0].text, U("画像のファイルへの保存が完了しました"));
-            const QByteArray bytes = FileBytes(dir.path() + QLatin1Char('/') + U(c.written));
-            EXPECT_TRUE(bytes.startsWith(c.magic));
-            EXPECT_FALSE(QImage::fromData(bytes).isNull());
+            const std::string bytes = FileBytes(dir.path() + QLatin1Char('/') + U(c.written));
+            EXPECT_TRUE(bytes.starts_with(c.magic));
+            EXPECT_FALSE(QImage::fromData(QByteArray::fromStdString(bytes)).isNull());
         } else {
             EXPECT_EQ(presenter.boxes[0].text, U("ファイルの拡張子は .bmp か .jpg .jpeg か .png にして下さい"));
             EXPECT_FALSE(QFile::exists(dir.path() + QLatin1Char('/') + U(c.typed)));
