@@ -5,15 +5,14 @@
 #include "platform/TextFile.h"
 
 #include "support/GermanLocale.h"
+#include "support/Keyboard.h"
 #include "support/RecordingPresenter.h"
 
 #include <QApplication>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -78,25 +77,6 @@ protected:
     }
     void put(const std::string& b) { ASSERT_TRUE(WriteFileAtomically(iniPath(), b)); }
 
-    // Runs the dialog modally as the postcard command does; `act` works in it once it is up.
-    int Exec(const std::function<void()>& act)
-    {
-        QTimer::singleShot(0, &form, [&] {
-            act();
-            if (form.isVisible())
-                form.done(-1); // the test did not end the dialog: that is a failure of its own
-        });
-        return form.exec();
-    }
-
-    static void Type(QLineEdit* edit, int key, const QString& text)
-    {
-        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
-        QApplication::sendEvent(edit, &press);
-        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
-        QApplication::sendEvent(edit, &release);
-    }
-
     QTemporaryDir dir;
     RecordingPresenter presenter;
     TPostCardSettingForm form;
@@ -106,7 +86,7 @@ TEST_F(PostCardDialogTest, ShowsTheDefaultsAndPrintingWritesAllFortyPositions)
 {
     ASSERT_EQ(bytes(), "(none)");
     std::vector<std::pair<QLineEdit*, const char*>> shown;
-    const int result = Exec([&] {
+    const int result = RunModal(form, [&] {
         EXPECT_EQ(form.windowTitle(), QStringLiteral("はがき印刷設定"));
         const std::pair<QLineEdit*, const char*> fields[] = {
             {form.TZip1Edit, "44.0"},     {form.TZip2Edit, "51.0"},       {form.TZip3Edit, "58.0"},
@@ -144,7 +124,7 @@ TEST_F(PostCardDialogTest, ChangedPositionsAreSavedWithAPointUnderAGermanLocale)
         std::snprintf(probe, sizeof probe, "%.1f", 1.5);
         ASSERT_STREQ(probe, "1,5"); // the locale is really in force
     }
-    const int result = Exec([&] {
+    const int result = RunModal(form, [&] {
         EXPECT_EQ(form.TZipTopEdit->text(), QStringLiteral("12.9"));
         EXPECT_EQ(form.TNameXEdit->text(), QStringLiteral("27.0")); // one decimal
         form.TZipTopEdit->setText(QStringLiteral("20"));
@@ -176,7 +156,7 @@ TEST_F(PostCardDialogTest, AValueThatIsNotANumberIsRefusedWithTheFocusOnIt)
     // Each refused on its own; the later field is bad as well, so the focus shows which comes first.
     for (const char* text : {"", "   ", ".", "1.2.3", "1e", "abc", "-", "12,5", "１２"}) {
         PostCardPos = typPostCardPos{};
-        const int result = Exec([&] {
+        const int result = RunModal(form, [&] {
             form.FNameYEdit->setText(QStringLiteral("x"));
             form.TAddressYEdit->setText(QString::fromUtf8(text));
             form.PrintBtn->click();
@@ -203,11 +183,11 @@ TEST_F(PostCardDialogTest, LeavingWithoutPrintingSavesNothing)
     put(file);
     const std::pair<const char*, std::function<void()>> ways[] = {
         {"cancel button", [&] { form.CancelBtn->click(); }},
-        {"escape", [&] { Type(form.TZip1Edit, Qt::Key_Escape, QStringLiteral("\x1b")); }},
+        {"escape", [&] { PressKey(form.TZip1Edit, Qt::Key_Escape, QStringLiteral("\x1b")); }},
         {"close box", [&] { form.close(); }},
     };
     for (const auto& [way, leave] : ways) {
-        const int result = Exec([&] {
+        const int result = RunModal(form, [&] {
             EXPECT_EQ(form.TZip1Edit->text(), QStringLiteral("45.2")) << way; // "%.1f" of 45.25
             form.TZip1Edit->setText(QStringLiteral("50"));
             form.FZipTopEdit->setText(QStringLiteral("1"));
@@ -242,7 +222,7 @@ TEST_F(PostCardDialogTest, FieldsTakeOnlyDigitsAndThePoint)
         {Qt::Key_6, u"6", u"1.345"}, // five characters at most
     };
     for (const Case& c : cases) {
-        Type(edit, c.key, QString::fromUtf16(c.text));
+        PressKey(edit, c.key, QString::fromUtf16(c.text));
         EXPECT_EQ(edit->text(), QString::fromUtf16(c.after)) << QString::fromUtf16(c.text).toStdString();
     }
     form.hide();
@@ -252,7 +232,7 @@ TEST_F(PostCardDialogTest, ASettingsFileThatCannotBeWrittenKeepsTheDialogOpen)
 {
     put(Pastcard());
     const std::string before = bytes();
-    const int result = Exec([&] {
+    const int result = RunModal(form, [&] {
         form.TNameXEdit->setText(QStringLiteral("30"));
         AtomicFile::SetFailAfterBytesForTests(10);
         form.PrintBtn->click();

@@ -2,36 +2,20 @@
 
 #include "data/ZipTable.h"
 
+#include "support/Keyboard.h"
 #include "support/RecordingPresenter.h"
 #include "support/TempExeDir.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTimer>
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
 
 namespace {
-
-void Press(QWidget* widget, int key, const QString& text, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-{
-    QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
-    QApplication::sendEvent(widget, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
-    QApplication::sendEvent(widget, &release);
-}
-
-void TypeText(QWidget* widget, const QString& text)
-{
-    for (const QChar c : text)
-        Press(widget, c.isDigit() ? Qt::Key_0 + (c.unicode() - u'0') : Qt::Key_A, QString(c));
-}
 
 // The widget Tab moves to from w.
 QWidget* NextTabStop(QWidget* w)
@@ -40,18 +24,6 @@ QWidget* NextTabStop(QWidget* w)
     while (next != w && !(next->focusPolicy() & Qt::TabFocus))
         next = next->nextInFocusChain();
     return next;
-}
-
-// Runs the dialog modally and does `during` inside its event loop; returns the dialog's result.
-int RunModal(QDialog& dialog, const std::function<void()>& during)
-{
-    QTimer::singleShot(0, &dialog, [&] {
-        during();
-        // Closes the dialog if the actions left it open, so that a failing test does not hang.
-        if (dialog.isVisible())
-            dialog.done(-1);
-    });
-    return dialog.exec();
 }
 
 TEST(CompanyInfoForm, FieldsInTheirOrderWithTheirLimitsAndFilters)
@@ -89,11 +61,11 @@ TEST(CompanyInfoForm, FieldsInTheirOrderWithTheirLimitsAndFilters)
 
     // Backspace is a control character and passes; a pasted text is not filtered.
     form.TaxEdit->setText(QStringLiteral("12"));
-    Press(form.TaxEdit, Qt::Key_Backspace, QStringLiteral("\b"));
+    PressKey(form.TaxEdit, Qt::Key_Backspace, QStringLiteral("\b"));
     EXPECT_EQ(form.TaxEdit->text(), QStringLiteral("1"));
     form.ZipNumberEdit->clear();
     QApplication::clipboard()->setText(QStringLiteral("〒100"));
-    Press(form.ZipNumberEdit, Qt::Key_V, QStringLiteral("\x16"), Qt::ControlModifier);
+    PressKey(form.ZipNumberEdit, Qt::Key_V, QStringLiteral("\x16"), Qt::ControlModifier);
     EXPECT_EQ(form.ZipNumberEdit->text(), QStringLiteral("〒100"));
 }
 
@@ -121,12 +93,12 @@ TEST(CompanyInfoForm, EnterInAFilteredFieldConfirmsAndEscapeCancels)
     const int accepted = RunModal(form, [&] {
         form.TaxEdit->setFocus();
         TypeText(form.TaxEdit, QStringLiteral("8"));
-        Press(form.TaxEdit, Qt::Key_Return, QStringLiteral("\r"));
+        PressKey(form.TaxEdit, Qt::Key_Return, QStringLiteral("\r"));
     });
     EXPECT_EQ(accepted, QDialog::Accepted);
     EXPECT_EQ(form.TaxEdit->text(), QStringLiteral("8"));
 
-    const int cancelled = RunModal(form, [&] { Press(form.ZipNumberEdit, Qt::Key_Escape, QStringLiteral("\x1b")); });
+    const int cancelled = RunModal(form, [&] { PressKey(form.ZipNumberEdit, Qt::Key_Escape, QStringLiteral("\x1b")); });
     EXPECT_EQ(cancelled, QDialog::Rejected);
 }
 

@@ -1,6 +1,7 @@
 // The entry window's field input: key filters, moving between fields, the forms fields take when
 // they are left, the reading taken from the input method, and the lookups.
 #include "support/EntryWindowFixture.h"
+#include "support/Keyboard.h"
 #include "support/RecordingOpener.h"
 
 #include "data/ZipTable.h"
@@ -10,7 +11,6 @@
 #include <QComboBox>
 #include <QFile>
 #include <QInputMethodEvent>
-#include <QKeyEvent>
 #include <QPushButton>
 
 namespace {
@@ -18,21 +18,6 @@ namespace {
 QString U(const char* utf8)
 {
     return QString::fromUtf8(utf8);
-}
-
-void Press(QWidget* w, int key, const QString& text = QString(), Qt::KeyboardModifiers mods = Qt::NoModifier)
-{
-    QKeyEvent press(QEvent::KeyPress, key, mods, text);
-    QApplication::sendEvent(w, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, mods, text);
-    QApplication::sendEvent(w, &release);
-}
-
-void Type(QWidget* w, const QString& text)
-{
-    for (QChar c : text)
-        Press(w, c.unicode() < 0x80 ? static_cast<int>(QChar(c).toUpper().unicode()) : static_cast<int>(Qt::Key_unknown),
-              QString(c));
 }
 
 // A calendar that counts its showings and picks a date at once.
@@ -97,7 +82,7 @@ TEST_F(EntryInputTest, KeyFiltersLetThroughOnlyTheirCharacters)
         SCOPED_TRACE(c.typed);
         XnsSrchItemEdit* field = form.get()->*c.field;
         field->SetText(QString());
-        Type(field, U(c.typed));
+        TypeText(field, U(c.typed));
         EXPECT_EQ(field->Text(), U(c.kept));
     }
     // A full-width digit committed by the input method is refused as a whole as well.
@@ -130,7 +115,7 @@ TEST_F(EntryInputTest, DigitKeysSelectTheCodeListItems)
         SCOPED_TRACE(std::string(1, c.key));
         QComboBox* list = form.get()->*c.list;
         list->setCurrentIndex(1);
-        Press(list, QChar::fromLatin1(c.key).toUpper().unicode(), QString(QLatin1Char(c.key)));
+        PressKey(list, QChar::fromLatin1(c.key).toUpper().unicode(), QString(QLatin1Char(c.key)));
         EXPECT_EQ(list->currentText(), U(c.item));
     }
 }
@@ -178,32 +163,32 @@ TEST_F(EntryInputTest, EnterAndUpMoveBetweenFieldsAndTheSummaryKeepsItsLines)
         QApplication::processEvents();
         ASSERT_TRUE(form->isActiveWindow());
         ASSERT_EQ(form->focusWidget(), form->TradeNameEdit);
-        Type(form->TradeNameEdit, QStringLiteral("Yamada"));
-        Press(form->TradeNameEdit, Qt::Key_Return, QStringLiteral("\r"));
+        TypeText(form->TradeNameEdit, QStringLiteral("Yamada"));
+        PressKey(form->TradeNameEdit, Qt::Key_Return, QStringLiteral("\r"));
         EXPECT_EQ(form->focusWidget(), form->HonorificEdit);
-        Press(form->HonorificEdit, Qt::Key_Return, QStringLiteral("\r"));
+        PressKey(form->HonorificEdit, Qt::Key_Return, QStringLiteral("\r"));
         EXPECT_EQ(form->focusWidget(), form->FuriganaEdit);
-        Press(form->FuriganaEdit, Qt::Key_Up);
+        PressKey(form->FuriganaEdit, Qt::Key_Up);
         EXPECT_EQ(form->focusWidget(), form->HonorificEdit);
-        Press(form->HonorificEdit, Qt::Key_Up);
+        PressKey(form->HonorificEdit, Qt::Key_Up);
         EXPECT_EQ(form->focusWidget(), form->TradeNameEdit);
         EXPECT_EQ(form->TradeNameEdit->Text(), QStringLiteral("Yamada")); // no Enter went into a field
 
         // Year leaves through Enter and takes its full form.
         form->BirthYearEdit->setFocus(Qt::OtherFocusReason);
-        Type(form->BirthYearEdit, QStringLiteral("85"));
-        Press(form->BirthYearEdit, Qt::Key_Return, QStringLiteral("\r"));
+        TypeText(form->BirthYearEdit, QStringLiteral("85"));
+        PressKey(form->BirthYearEdit, Qt::Key_Return, QStringLiteral("\r"));
         EXPECT_EQ(form->focusWidget(), form->BirthMonthEdit);
         EXPECT_EQ(form->BirthYearEdit->Text(), QStringLiteral("1985"));
 
         // The summary: Enter after a line breaks it twice, the third press leaves; the breaks go.
         form->ProductsMemo->setFocus(Qt::OtherFocusReason);
-        Type(form->ProductsMemo, QStringLiteral("abc"));
-        Press(form->ProductsMemo, Qt::Key_Return, QStringLiteral("\r"));
-        Press(form->ProductsMemo, Qt::Key_Return, QStringLiteral("\r"));
+        TypeText(form->ProductsMemo, QStringLiteral("abc"));
+        PressKey(form->ProductsMemo, Qt::Key_Return, QStringLiteral("\r"));
+        PressKey(form->ProductsMemo, Qt::Key_Return, QStringLiteral("\r"));
         EXPECT_EQ(form->focusWidget(), form->ProductsMemo);
         EXPECT_EQ(form->ProductsMemo->Text(), QStringLiteral("abc\r\n\r\n"));
-        Press(form->ProductsMemo, Qt::Key_Return, QStringLiteral("\r"));
+        PressKey(form->ProductsMemo, Qt::Key_Return, QStringLiteral("\r"));
         EXPECT_EQ(form->focusWidget(), form->NoteEdit);
         EXPECT_EQ(form->ProductsMemo->Text(), QStringLiteral("abc"));
 
@@ -213,15 +198,15 @@ TEST_F(EntryInputTest, EnterAndUpMoveBetweenFieldsAndTheSummaryKeepsItsLines)
         QTextCursor end = form->ProductsMemo->textCursor();
         end.movePosition(QTextCursor::End);
         form->ProductsMemo->setTextCursor(end);
-        Press(form->ProductsMemo, Qt::Key_Up);
+        PressKey(form->ProductsMemo, Qt::Key_Up);
         EXPECT_EQ(form->focusWidget(), form->ProductsMemo);
-        Press(form->ProductsMemo, Qt::Key_Up);
+        PressKey(form->ProductsMemo, Qt::Key_Up);
         EXPECT_EQ(form->focusWidget(), form->URLEdit);
 
         // An empty summary is left by the first Enter.
         form->ProductsMemo->clear();
         form->ProductsMemo->setFocus(Qt::OtherFocusReason);
-        Press(form->ProductsMemo, Qt::Key_Return, QStringLiteral("\r"));
+        PressKey(form->ProductsMemo, Qt::Key_Return, QStringLiteral("\r"));
         EXPECT_EQ(form->focusWidget(), form->NoteEdit);
     });
 }
@@ -231,11 +216,11 @@ TEST_F(EntryInputTest, F2OpensTheCalendarOnceWhereTheModeOffersIt)
     Customers.PutCustomer(Customer(QStringLiteral("00-0001"), QStringLiteral("x")));
     // Add and change mode: from any field, once per press (also from the date field itself).
     WhileAdding([&] {
-        Press(form->CustomerDayEdit, Qt::Key_F2);
+        PressKey(form->CustomerDayEdit, Qt::Key_F2);
         EXPECT_EQ(calendar.shown, 1);
         EXPECT_EQ(calendar.TargetControl, form->CustomerDayEdit);
-        Press(form->NoteEdit, Qt::Key_F2);
-        Press(form->SeibestuCBox, Qt::Key_F2);
+        PressKey(form->NoteEdit, Qt::Key_F2);
+        PressKey(form->SeibestuCBox, Qt::Key_F2);
         EXPECT_EQ(calendar.shown, 3);
         EXPECT_EQ(form->CustomerDayEdit->Text(), QStringLiteral("2024/03/05"));
         form->CustomerDayBtn->click();
@@ -243,15 +228,16 @@ TEST_F(EntryInputTest, F2OpensTheCalendarOnceWhereTheModeOffersIt)
     });
     // Change from view: only in the date field.
     calendar.shown = 0;
-    WhileShown([&] { form->ViewMode(QStringLiteral("00-0001")); }, [&] {
-        Press(form->CancelBtn, Qt::Key_F2);
-        EXPECT_EQ(calendar.shown, 0);
-        form->ViewToChangeMode(QStringLiteral("00-0001"));
-        Press(form->NoteEdit, Qt::Key_F2);
-        EXPECT_EQ(calendar.shown, 0);
-        Press(form->CustomerDayEdit, Qt::Key_F2);
-        EXPECT_EQ(calendar.shown, 1);
-    });
+    WhileShown([&] { form->ViewMode(QStringLiteral("00-0001")); },
+               [&] {
+                   PressKey(form->CancelBtn, Qt::Key_F2);
+                   EXPECT_EQ(calendar.shown, 0);
+                   form->ViewToChangeMode(QStringLiteral("00-0001"));
+                   PressKey(form->NoteEdit, Qt::Key_F2);
+                   EXPECT_EQ(calendar.shown, 0);
+                   PressKey(form->CustomerDayEdit, Qt::Key_F2);
+                   EXPECT_EQ(calendar.shown, 1);
+               });
 }
 
 TEST_F(EntryInputTest, ReadingIsTakenFromTheInputMethodsCompositions)
