@@ -4,6 +4,7 @@
 #include "platform/ExeDir.h"
 #include "platform/TextFile.h"
 
+#include "support/FileBytes.h"
 #include "support/GermanLocale.h"
 #include "support/Keyboard.h"
 #include "support/RecordingPresenter.h"
@@ -68,14 +69,8 @@ protected:
         PostCardPos = typPostCardPos{};
     }
     QString iniPath() const { return dir.filePath(QStringLiteral("ledgora.ini")); }
-    std::string bytes() const
-    {
-        std::string b;
-        if (!ReadFileBytes(iniPath(), b))
-            return "(none)";
-        return b;
-    }
-    void put(const std::string& b) { ASSERT_TRUE(WriteFileAtomically(iniPath(), b)); }
+    std::string bytes() const { return FileBytes(iniPath()); }
+    void put(const std::string& b) const { PutFileBytes(iniPath(), b); }
 
     QTemporaryDir dir;
     RecordingPresenter presenter;
@@ -84,7 +79,7 @@ protected:
 
 TEST_F(PostCardDialogTest, ShowsTheDefaultsAndPrintingWritesAllFortyPositions)
 {
-    ASSERT_EQ(bytes(), "(none)");
+    ASSERT_EQ(bytes(), MissingFile);
     std::vector<std::pair<QLineEdit*, const char*>> shown;
     const int result = RunModal(form, [&] {
         EXPECT_EQ(form.windowTitle(), QStringLiteral("はがき印刷設定"));
