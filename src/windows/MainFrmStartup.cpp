@@ -7,6 +7,7 @@
 #include "data/FileErrorBox.h"
 #include "data/MessageBoxes.h"
 #include "data/Settings.h"
+#include "data/ZipConvert.h"
 #include "data/ZipTable.h"
 #include "platform/FileErrors.h"
 #include "platform/IniFile.h"
@@ -83,7 +84,7 @@ void TMainForm::FormShow()
         // Without zip.csv the table stays empty and nothing is reported; a zip.csv that is there but
         // cannot be read is named once start-up is done.
         if (!LoadZipTable()) {
-            const QString zipPath = GetExeDir() + QStringLiteral("/zip.csv");
+            const QString zipPath = ZipTableFilePath();
             std::string unused;
             if (QFileInfo::exists(zipPath) && !ReadFileBytes(zipPath, unused, &zipReason) && zipReason.isEmpty())
                 zipReason = FileErrorReason(EIO);
@@ -150,7 +151,7 @@ void TMainForm::FormShow()
     if (!zipReason.isEmpty() || !Customers.LoadNotices.empty()) {
         QTimer::singleShot(0, this, [this, zipReason, notices = Customers.LoadNotices] {
             if (!zipReason.isEmpty())
-                ShowFileError(this, FileAccess::Read, GetExeDir() + QStringLiteral("/zip.csv"), zipReason);
+                ShowFileError(this, FileAccess::Read, ZipTableFilePath(), zipReason);
             for (const auto& notice : notices) {
                 if (notice.Warning)
                     ShowWarningW(this, u"%s", notice.Reason);
