@@ -61,10 +61,14 @@ QString ExtensionOf(const QString& fileName)
 
 } // namespace
 
-// Decodes a picture file's bytes. Bitmaps, JPEG and PNG pictures keep their bytes; a picture of
-// any other kind (an icon) is kept as PNG. False when the bytes are no picture.
-static bool DecodePicture(const QByteArray& bytes, QByteArray& kept, QString& type, QImage& image)
+// Reads and decodes a picture file. Bitmaps, JPEG and PNG pictures keep their bytes; a picture of
+// any other kind (an icon) is kept as PNG. False when the file cannot be read or holds no picture.
+static bool ReadPicture(const QString& path, QByteArray& kept, QString& type, QImage& image)
 {
+    std::string raw;
+    if (path.isEmpty() || !ReadFileBytes(path, raw))
+        return false;
+    const QByteArray bytes = QByteArray::fromStdString(raw);
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
@@ -110,10 +114,8 @@ void TWarehousingForm::ClearPhoto()
 
 bool TWarehousingForm::LoadPhotoFile(const QString& path)
 {
-    std::string raw;
     TPhoto photo;
-    if (!ReadFileBytes(path, raw) ||
-        !DecodePicture(QByteArray::fromStdString(raw), photo.bytes, photo.type, photo.image)) {
+    if (!ReadPicture(path, photo.bytes, photo.type, photo.image)) {
         ShowErrorW(this, u"写真の取り込みに失敗しました");
         return false;
     }
@@ -127,10 +129,8 @@ void TWarehousingForm::LoadStoredPhoto(const QString& fileName)
     if (fileName.isEmpty())
         return;
     const QString path = PhotoFilePath(fileName);
-    std::string raw;
     TPhoto photo;
-    if (path.isEmpty() || !ReadFileBytes(path, raw) ||
-        !DecodePicture(QByteArray::fromStdString(raw), photo.bytes, photo.type, photo.image)) {
+    if (!ReadPicture(path, photo.bytes, photo.type, photo.image)) {
         // The customer still has this photograph; the window shows none and a save keeps the name.
         Photo.keptName = fileName;
         ImageUnSetupLabel->show();
