@@ -29,6 +29,13 @@ QString DisplayText(const QString& text)
     return text.isEmpty() ? QStringLiteral("<指定なし>") : text;
 }
 
+// No column is chosen twice: the first key differs from both others (an empty first key from an empty
+// second or third one as well), and the second and third differ unless both are empty.
+bool KeysDistinct(const QString& first, const QString& second, const QString& third)
+{
+    return first != second && first != third && (second.isEmpty() || second != third);
+}
+
 // Hands the drawing of every list row to the combo's owner.
 class TKeyItemDelegate final : public QAbstractItemDelegate
 {
@@ -181,9 +188,7 @@ void TChangeRowSetForm::CBoxDropDown(TKeyComboBox* sender)
     int selection = -1;
     for (const QString& s : std::as_const(ColumnNames)) {
         texts[b] = s;
-        if (texts[0] == texts[1] || texts[0] == texts[2])
-            continue;
-        if (!texts[1].isEmpty() && texts[1] == texts[2])
+        if (!KeysDistinct(texts[0], texts[1], texts[2]))
             continue;
         if (b == 0 && s.isEmpty())
             continue;
@@ -203,10 +208,7 @@ void TChangeRowSetForm::CBoxDrawItem(TKeyComboBox* sender, int index, QPainter& 
 
 void TChangeRowSetForm::SettingBtnClick()
 {
-    const QString t0 = CBox[0]->currentText();
-    const QString t1 = CBox[1]->currentText();
-    const QString t2 = CBox[2]->currentText();
-    if (t0 != t1 && t0 != t2 && (t1.isEmpty() || t1 != t2)) {
+    if (KeysDistinct(CBox[0]->currentText(), CBox[1]->currentText(), CBox[2]->currentText())) {
         accept();
         return;
     }
