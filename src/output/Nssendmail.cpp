@@ -4,66 +4,31 @@
 
 #include <QApplication>
 #include <QPointer>
+#include <QUrl>
 #include <QWidget>
 
 #include <vector>
 
 namespace {
 
-bool IsAsciiLetterOrDigit(char32_t c)
+bool IsAsciiLetterOrDigit(char16_t c)
 {
-    return (c >= U'A' && c <= U'Z') || (c >= U'a' && c <= U'z') || (c >= U'0' && c <= U'9');
+    return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9');
 }
 
-void AppendEscape(QString& out, unsigned value, int minDigits)
+// The text in UTF-8, percent-encoded: ASCII letters and digits, the URL's unreserved "-._~" except
+// those in escaped, and the characters of kept stay. A lone surrogate half, which UTF-8 cannot hold,
+// is sent as U+FFFD.
+QString EncodeUtf8(QStringView text, const QByteArray& kept, const QByteArray& escaped)
 {
-    out += u'%';
-    out += QString::number(value, 16).toUpper().rightJustified(minDigits, u'0');
-}
-
-// Appends the UTF-8 bytes of one code point, each escaped.
-void AppendUtf8Escaped(QString& out, char32_t c)
-{
-    unsigned char bytes[4];
-    int n = 0;
-    if (c < 0x80) {
-        bytes[n++] = static_cast<unsigned char>(c);
-    } else if (c < 0x800) {
-        bytes[n++] = static_cast<unsigned char>(0xC0 | (c >> 6));
-        bytes[n++] = static_cast<unsigned char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        bytes[n++] = static_cast<unsigned char>(0xE0 | (c >> 12));
-        bytes[n++] = static_cast<unsigned char>(0x80 | ((c >> 6) & 0x3F));
-        bytes[n++] = static_cast<unsigned char>(0x80 | (c & 0x3F));
-    } else {
-        bytes[n++] = static_cast<unsigned char>(0xF0 | (c >> 18));
-        bytes[n++] = static_cast<unsigned char>(0x80 | ((c >> 12) & 0x3F));
-        bytes[n++] = static_cast<unsigned char>(0x80 | ((c >> 6) & 0x3F));
-        bytes[n++] = static_cast<unsigned char>(0x80 | (c & 0x3F));
-    }
-    for (int i = 0; i < n; ++i)
-        AppendEscape(out, bytes[i], 2);
-}
-
-template <typename KeepLiteral> QString EncodeUtf8(QStringView text, KeepLiteral keep)
-{
-    QString out;
-    out.reserve(text.size() * 3);
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t unit = text[i].unicode();
-        char32_t c = unit;
-        if (QChar::isHighSurrogate(unit) && i + 1 < text.size() && QChar::isLowSurrogate(text[i + 1].unicode())) {
-            c = QChar::surrogateToUcs4(unit, text[i + 1].unicode());
+    QString whole = text.toString();
+    for (qsizetype i = 0; i < whole.size(); ++i) {
+        if (whole[i].isHighSurrogate() && i + 1 < whole.size() && whole[i + 1].isLowSurrogate())
             ++i;
-        } else if (QChar::isSurrogate(unit)) {
-            c = 0xFFFD;
-        }
-        if (keep(c))
-            out += QChar(static_cast<char16_t>(c));
-        else
-            AppendUtf8Escaped(out, c);
+        else if (whole[i].isSurrogate())
+            whole[i] = QChar::ReplacementCharacter;
     }
-    return out;
+    return QString::fromLatin1(QUrl::toPercentEncoding(whole, kept, escaped));
 }
 
 // The application's windows stay disabled while the mail program is handed the URL, as the shell
@@ -104,14 +69,12 @@ private:
 
 QString PercentEncodeUtf8(QStringView text)
 {
-    return EncodeUtf8(text, IsAsciiLetterOrDigit);
+    return EncodeUtf8(text, QByteArray(), QByteArrayLiteral("-._~"));
 }
 
 QString PercentEncodeMailAddress(QStringView address)
 {
-    return EncodeUtf8(address, [](char32_t c) {
-        return IsAsciiLetterOrDigit(c) || c == U'@' || c == U'.' || c == U'-' || c == U'_' || c == U'+';
-    });
+    return EncodeUtf8(address, QByteArrayLiteral("@+"), QByteArrayLiteral("~"));
 }
 
 QString PercentEncodeUtf16(QStringView text)
@@ -119,10 +82,12 @@ QString PercentEncodeUtf16(QStringView text)
     QString out;
     out.reserve(text.size() * 3);
     for (const QChar unit : text) {
-        if (IsAsciiLetterOrDigit(unit.unicode()))
+        if (IsAsciiLetterOrDigit(unit.unicode())) {
             out += unit;
-        else
-            AppendEscape(out, unit.unicode(), 2);
+        } else {
+            out += u'%';
+            out += QString::number(unit.unicode(), 16).toUpper().rightJustified(2, u'0');
+        }
     }
     return out;
 }
