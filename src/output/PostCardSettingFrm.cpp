@@ -278,6 +278,8 @@ void TPostCardSettingForm::FormShow()
 
 void TPostCardSettingForm::PrintBtnClick()
 {
+    // The twelve vertical positions without a field of their own keep their values.
+    typPostCardPos edited = EditPos;
     // What the class library's text-to-real conversion accepts: the whole text is one number.
     for (const Field& field : fields_) {
         const QString text = XnsSrchItemEdit::Trim(field.edit->text());
@@ -289,10 +291,9 @@ void TPostCardSettingForm::PrintBtnClick()
             field.edit->selectAll();
             return;
         }
+        edited.*field.pos = value;
     }
-    // The twelve vertical positions without a field of their own keep their values.
-    for (const Field& field : fields_)
-        EditPos.*field.pos = ParseDouble(XnsSrchItemEdit::Trim(field.edit->text()));
+    EditPos = edited;
     try {
         SavePostCardPos(EditPos);
     } catch (const IniFileError& error) {
