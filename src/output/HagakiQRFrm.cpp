@@ -125,12 +125,12 @@ void THagakiQRForm::HagakiQuickRepBeforePrint(TQuickRep& report)
         item->Top = report.ToPixels(top);
     };
     // One top for all seven boxes of a postal code.
-    const auto placeBoxes = [&](const std::array<TQRLabel*, 7>& boxes, const std::array<double, 7>& lefts, double top) {
+    const auto placeBoxes = [&](const ZipBoxes& boxes, const std::array<double, 7>& lefts, double top) {
         for (size_t i = 0; i < boxes.size(); ++i)
             place(boxes[i], lefts[i], top);
     };
     placeBoxes(
-        {Zip01Label, Zip02Label, Zip03Label, Zip04Label, Zip05Label, Zip06Label, Zip07Label},
+        RecipientZipBoxes(),
         {pos.PTOZIP1_X, pos.PTOZIP2_X, pos.PTOZIP3_X, pos.PTOZIP4_X, pos.PTOZIP5_X, pos.PTOZIP6_X, pos.PTOZIP7_X},
         pos.PTOZIP1_Y);
     place(AddressMemo, pos.PTOADDRESS_X, pos.PTOADDRESS_Y);
@@ -139,7 +139,7 @@ void THagakiQRForm::HagakiQuickRepBeforePrint(TQuickRep& report)
     place(MyAddress1Label, pos.PFROMADDRESS1_X, pos.PFROMADDRESS1_Y);
     place(MyAddress2Label, pos.PFROMADDRESS2_X, pos.PFROMADDRESS2_Y);
     place(MyNameLabel, pos.PFROMNAME_X, pos.PFROMNAME_Y);
-    placeBoxes({Zip11Label, Zip12Label, Zip13Label, Zip14Label, Zip15Label, Zip16Label, Zip17Label},
+    placeBoxes(SenderZipBoxes(),
                {pos.PFROMZIP1_X, pos.PFROMZIP2_X, pos.PFROMZIP3_X, pos.PFROMZIP4_X, pos.PFROMZIP5_X, pos.PFROMZIP6_X,
                 pos.PFROMZIP7_X},
                pos.PFROMZIP1_Y);
@@ -179,29 +179,33 @@ void THagakiQRForm::WrapAddress(QStringList& lines, const QString& text, int wid
         lines.append(piece(start, n));
 }
 
-void THagakiQRForm::FillZipBoxes(QChar group, const QString& code)
+THagakiQRForm::ZipBoxes THagakiQRForm::RecipientZipBoxes() const
 {
-    const auto box = [&](int g) {
-        return dynamic_cast<TQRLabel*>(
-            HagakiQuickRep.FindControl(QStringLiteral("Zip") + group + QString::number(g) + QStringLiteral("Label")));
-    };
-    for (int g = 1; g <= 7; ++g) {
-        if (TQRLabel* label = box(g))
-            label->Caption.clear();
-    }
-    int g = 1;
+    return {Zip01Label, Zip02Label, Zip03Label, Zip04Label, Zip05Label, Zip06Label, Zip07Label};
+}
+
+THagakiQRForm::ZipBoxes THagakiQRForm::SenderZipBoxes() const
+{
+    return {Zip11Label, Zip12Label, Zip13Label, Zip14Label, Zip15Label, Zip16Label, Zip17Label};
+}
+
+void THagakiQRForm::FillZipBoxes(const ZipBoxes& boxes, const QString& code)
+{
+    for (TQRLabel* label : boxes)
+        label->Caption.clear();
+    size_t g = 0;
     for (const QChar c : XnsSrchItemEdit::Trim(code)) {
         if (c < u'0' || c > u'9')
             continue; // hyphens, blanks and full-width digits have no box
-        if (TQRLabel* label = box(g))
-            label->Caption = QString(c);
-        ++g;
+        if (g == boxes.size())
+            break;
+        boxes[g++]->Caption = QString(c);
     }
 }
 
 void THagakiQRForm::FillPostcard(const typCustomerData& record, const typHagakiSender& sender)
 {
-    FillZipBoxes(u'0', record.ZipCode);
+    FillZipBoxes(RecipientZipBoxes(), record.ZipCode);
 
     // The address is measured in the memo's font as the report prints it.
     WLabel->setFont(AddressMemo->Font.ToQFont(HagakiQuickRep.Zoom));
@@ -223,5 +227,5 @@ void THagakiQRForm::FillPostcard(const typCustomerData& record, const typHagakiS
     MyAddress1Label->Caption = sender.Address1;
     MyAddress2Label->Caption = sender.Address2;
     MyNameLabel->Caption = sender.Name;
-    FillZipBoxes(u'1', sender.ZipCode);
+    FillZipBoxes(SenderZipBoxes(), sender.ZipCode);
 }

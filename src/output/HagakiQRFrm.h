@@ -17,6 +17,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
 #include <memory>
 
 class QLabel;
@@ -82,10 +83,13 @@ public:
     void HagakiQuickRepNeedData(TQuickRep& report, bool& moreData);
 
 private:
-    // Clears the seven boxes "Zip<group>1Label" .. "Zip<group>7Label", then puts the ASCII digits of
-    // the trimmed code into them from the left; every other character is skipped, digits past the
-    // seventh are dropped.
-    void FillZipBoxes(QChar group, const QString& code);
+    using ZipBoxes = std::array<TQRLabel*, 7>;
+    // The recipient's seven postal-code boxes, and the sender's, from the left.
+    ZipBoxes RecipientZipBoxes() const;
+    ZipBoxes SenderZipBoxes() const;
+    // Clears the seven boxes, then puts the ASCII digits of the trimmed code into them from the left;
+    // every other character is skipped, digits past the seventh are dropped.
+    static void FillZipBoxes(const ZipBoxes& boxes, const QString& code);
 };
 
 // Set when the program creates the postcard report form.
