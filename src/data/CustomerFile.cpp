@@ -85,20 +85,6 @@ QString GetCustomerFilePath(bool inverted)
     return GetExeDir() + (inverted ? QStringLiteral("/DATA/customer.dat") : QStringLiteral("/DATA/customer.csv"));
 }
 
-bool CopyInverted(const QString& destination, const QString& source, QString* error)
-{
-    std::string bytes;
-    if (!ReadFileBytes(source, bytes, error)) {
-        // Nothing to copy: an empty destination, as a first run expects. A source that is there but
-        // unreadable must not turn into an empty copy.
-        if (!QFileInfo::exists(source))
-            WriteFileAtomically(destination, {});
-        return false;
-    }
-    ComplementBytes(bytes);
-    return WriteFileAtomically(destination, bytes, error);
-}
-
 void ComplementBytes(std::string& bytes)
 {
     // Complementing every 16-bit unit is complementing every byte; an odd last byte alike.

@@ -14,13 +14,6 @@
 // program's folder.
 QString GetCustomerFilePath(bool inverted);
 
-// Writes the complement of every byte of `source` to `destination`, same length, through a temporary
-// file renamed into place (platform/TextFile.h). Returns true when the whole source was copied. A
-// source that does not exist gives an empty destination and false; a source that exists but cannot be
-// read, or a destination that cannot be written, leaves the destination as it was and gives false.
-// *error says why when given.
-bool CopyInverted(const QString& destination, const QString& source, QString* error = nullptr);
-
 // Complements every byte in place (customer.dat from customer.csv and back).
 void ComplementBytes(std::string& bytes);
 

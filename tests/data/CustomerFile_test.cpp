@@ -120,32 +120,20 @@ TEST_F(CustomerFileTest, EmptyRegisterSavesTheNameLineOnly)
     EXPECT_EQ(bytes(datPath()), Complement(Cp932(kCustomerNameLine)));
 }
 
-TEST_F(CustomerFileTest, CopyInvertedComplementsEveryByteOfAnOddLengthFile)
+TEST(ComplementBytes, ComplementsEveryByteOfAnOddLengthBufferAndBack)
 {
     std::string source;
     for (int i = 0; i < 256; ++i)
         source.push_back(static_cast<char>(i));
     source += "\r\n\x1a"; // 259 bytes: an odd last byte on its own
     ASSERT_EQ(source.size() % 2, 1u);
-    const QString src = dir.filePath(u("src.bin"));
-    const QString dst = dir.filePath(u("dst.bin"));
-    const QString back = dir.filePath(u("back.bin"));
-    ASSERT_TRUE(WriteFileAtomically(src, source));
-    ASSERT_TRUE(CopyInverted(dst, src));
-    const std::string copy = bytes(dst);
+    std::string copy = source;
+    ComplementBytes(copy);
     ASSERT_EQ(copy.size(), source.size());
     for (size_t i = 0; i < source.size(); ++i)
         ASSERT_EQ(static_cast<unsigned char>(copy[i]), 255 - static_cast<unsigned char>(source[i])) << i;
-    ASSERT_TRUE(CopyInverted(back, dst));
-    EXPECT_EQ(bytes(back), source);
-
-    // A missing source gives an empty destination; one that cannot be read leaves it alone.
-    EXPECT_FALSE(CopyInverted(dst, dir.filePath(u("missing"))));
-    EXPECT_EQ(bytes(dst), "");
-    ASSERT_TRUE(QDir(dir.path()).mkdir(u("unreadable")));
-    ASSERT_TRUE(WriteFileAtomically(dst, "keep"));
-    EXPECT_FALSE(CopyInverted(dst, dir.filePath(u("unreadable"))));
-    EXPECT_EQ(bytes(dst), "keep");
+    ComplementBytes(copy);
+    EXPECT_EQ(copy, source);
 }
 
 TEST_F(CustomerFileTest, EveryFieldSurvivesASaveAndALoad)
