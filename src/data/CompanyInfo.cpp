@@ -1,7 +1,6 @@
 #include "data/CompanyInfo.h"
 
 #include "data/Settings.h"
-#include "platform/IniFile.h"
 
 #include <utility>
 #include <vector>
@@ -19,22 +18,13 @@ const std::array<CompanyInfoKey, CompanyInfoKeyCount> CompanyInfoKeys = {{
     {u"TAX_RATE", u"5"},
 }};
 
-namespace {
-
-QString GeneralSection()
-{
-    return QStringLiteral("設定");
-}
-
-} // namespace
-
 CompanyInfoValues ReadCompanyInfo()
 {
     std::vector<std::pair<QString, QString>> keys;
     keys.reserve(CompanyInfoKeys.size());
     for (const CompanyInfoKey& key : CompanyInfoKeys)
         keys.emplace_back(QString::fromUtf16(key.Key), QString::fromUtf16(key.DefaultValue));
-    const std::vector<QString> read = IniFile(SettingsFilePath()).ReadStrings(GeneralSection(), keys);
+    const std::vector<QString> read = ReadSettings(keys);
     CompanyInfoValues values;
     for (size_t i = 0; i < values.size() && i < read.size(); ++i)
         values[i] = read[i];
@@ -47,7 +37,7 @@ bool WriteCompanyInfo(const CompanyInfoValues& values, QString* error)
     pairs.reserve(values.size());
     for (size_t i = 0; i < values.size(); ++i)
         pairs.emplace_back(QString::fromUtf16(CompanyInfoKeys[i].Key), values[i]);
-    return IniFile(SettingsFilePath()).WriteStrings(GeneralSection(), pairs, error);
+    return WriteSettings(pairs, error);
 }
 
 QString ZipCodeDigits(const QString& text)

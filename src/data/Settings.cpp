@@ -51,6 +51,11 @@ QString ReadSetting(const QString& key, const QString& defaultValue)
     return IniFile(SettingsFilePath()).ReadString(generalSection(), key, defaultValue);
 }
 
+std::vector<QString> ReadSettings(const std::vector<std::pair<QString, QString>>& keys)
+{
+    return IniFile(SettingsFilePath()).ReadStrings(generalSection(), keys);
+}
+
 void WriteSetting(const QString& key, const QString& value)
 {
     IniFile(SettingsFilePath()).WriteString(generalSection(), key, value);
@@ -58,7 +63,7 @@ void WriteSetting(const QString& key, const QString& value)
 
 bool TryWriteSetting(const QString& key, const QString& value, QString* error)
 {
-    return IniFile(SettingsFilePath()).WriteStrings(generalSection(), {{key, value}}, error);
+    return WriteSettings({{key, value}}, error);
 }
 
 bool WriteSettings(const std::vector<std::pair<QString, QString>>& values, QString* error)

@@ -18,6 +18,10 @@ QString SettingsFilePath();
 // is present with an empty value gives "".
 QString ReadSetting(const QString& key, const QString& defaultValue);
 
+// The values of several keys of section "設定" in one read of the file, in the order given; each pair
+// is a key and its default value.
+std::vector<QString> ReadSettings(const std::vector<std::pair<QString, QString>>& keys);
+
 // Writes key=value into section "設定", creating the file, the section or the key as needed.
 // Throws IniFileError when the file cannot be written; the file is then unchanged.
 void WriteSetting(const QString& key, const QString& value);
