@@ -7,11 +7,6 @@
 
 namespace {
 
-bool IsCp932LeadByte(unsigned char b)
-{
-    return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
-}
-
 // The length of the longest start of line that holds at most limit bytes and ends on a character
 // boundary. A lead byte whose trail byte would fall beyond the limit waits for the next piece.
 std::size_t PieceLength(std::string_view line, std::size_t limit)

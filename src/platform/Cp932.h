@@ -13,5 +13,12 @@ std::string ToCodePage(QStringView text);
 // The same appended to out (for writers that build a whole file in one buffer).
 void AppendCodePage(QStringView text, std::string& out);
 
+// Whether a byte opens a two-byte CP932 character; its second byte may be an ASCII one such as the
+// backslash or "]".
+constexpr bool IsCp932LeadByte(unsigned char b)
+{
+    return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+}
+
 // CP932 bytes as UTF-16 text.
 QString FromCodePage(std::string_view bytes);

@@ -29,16 +29,11 @@ std::string_view trimBlanks(std::string_view s)
     return s;
 }
 
-bool isLeadByte(unsigned char c)
-{
-    return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
-}
-
 // The "]" that closes a section name; the second byte of a CP932 character can be 0x5D, which is not it.
 size_t findSectionEnd(std::string_view t)
 {
     for (size_t i = 1; i < t.size(); ++i) {
-        if (isLeadByte(static_cast<unsigned char>(t[i])))
+        if (IsCp932LeadByte(static_cast<unsigned char>(t[i])))
             ++i;
         else if (t[i] == ']')
             return i;
