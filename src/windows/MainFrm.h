@@ -123,10 +123,8 @@ public:
     void SetupGridColumns();
     // SortKeys from "SORT顧客_00".."02"; a key naming no grid column keeps its default.
     void LoadSortKeys();
-    // Writes "SORT顧客_00".."02" in one replacement of the settings file. Throws IniFileError when the
-    // settings file cannot be written.
-    void SaveSortKeys();
-    // The "SORT顧客_nn" keys SaveSortKeys writes, with their values, appended to values.
+    // The "SORT顧客_nn" keys of SortKeys with their values, appended to values (the close writes them
+    // with the rest of the window's settings).
     void AppendSortKeySettings(std::vector<std::pair<QString, QString>>& values) const;
     // The four quick-search texts, each trimmed of blanks and control characters.
     void ReadQuickSearch(QString& signPart, QString& serial, QString& branch, QString& name) const;

@@ -5,7 +5,6 @@
 
 #include "controls/Xnssrchitemedit.h"
 #include "data/Settings.h"
-#include "platform/IniFile.h"
 #include "platform/Numbers.h"
 #include "windows/CustomerGridRules.h"
 
@@ -85,17 +84,6 @@ void TMainForm::AppendSortKeySettings(std::vector<std::pair<QString, QString>>& 
         if (known)
             values.emplace_back(SortKeyName(n), value);
     }
-}
-
-void TMainForm::SaveSortKeys()
-{
-    std::vector<std::pair<QString, QString>> values;
-    AppendSortKeySettings(values);
-    if (values.empty())
-        return;
-    QString error;
-    if (!WriteSettings(values, &error))
-        throw IniFileError(SettingsFilePath(), error);
 }
 
 void TMainForm::ReadQuickSearch(QString& signPart, QString& serial, QString& branch, QString& name) const

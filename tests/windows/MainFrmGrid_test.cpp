@@ -241,7 +241,9 @@ TEST_F(MainGridTest, SavedSortKeys)
     TMainForm form;
     form.SetupGridColumns();
     form.SortKeys = {-3, 16, 0};
-    form.SaveSortKeys();
+    std::vector<std::pair<QString, QString>> values;
+    form.AppendSortKeySettings(values);
+    ASSERT_TRUE(WriteSettings(values));
     EXPECT_EQ(ReadSetting(QStringLiteral("SORT顧客_00"), QStringLiteral("x")), QStringLiteral("@お名前"));
     EXPECT_EQ(ReadSetting(QStringLiteral("SORT顧客_01"), QStringLiteral("x")), QStringLiteral("ｅメール"));
     EXPECT_EQ(ReadSetting(QStringLiteral("SORT顧客_02"), QStringLiteral("x")), QString());
