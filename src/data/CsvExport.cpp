@@ -1,5 +1,6 @@
 #include "data/CsvExport.h"
 
+#include "data/PhotoFolder.h"
 #include "platform/Cp932.h"
 #include "platform/TextFile.h"
 
@@ -140,19 +141,14 @@ CsvWriteResult WriteCustomerCsv(const QString& path, const std::vector<const typ
     return CsvWriteResult::Written;
 }
 
-bool IsBarePhotoName(const QString& name)
-{
-    // A name written by the Windows program may carry either separator.
-    return !name.isEmpty() && name != QStringLiteral(".") && name != QStringLiteral("..") && !name.contains(u'/') &&
-           !name.contains(u'\\') && !name.contains(QChar(0));
-}
-
 bool CopyPhotoInto(const QString& photo, const QString& folder)
 {
-    if (!IsBarePhotoName(photo))
+    // A name that is not a bare file name (a path, "..") names no photograph of the PHOTO folder.
+    const QString sourcePath = PhotoFilePath(photo);
+    if (sourcePath.isEmpty())
         return false;
     namespace fs = std::filesystem;
-    const fs::path source = QFileInfo(GetExeDir() + QStringLiteral("/PHOTO/") + photo).filesystemFilePath();
+    const fs::path source = QFileInfo(sourcePath).filesystemFilePath();
     const fs::path target = QFileInfo(folder + u'/' + photo).filesystemFilePath();
     // A CSV file saved into the PHOTO folder itself would copy every photograph onto itself.
     std::error_code ec;

@@ -33,10 +33,6 @@ enum class CsvWriteResult {
 CsvWriteResult WriteCustomerCsv(const QString& path, const std::vector<const typCustomerData*>& customers,
                                 QString* error = nullptr);
 
-// Whether a photograph name is a bare file name (no folder part, not "." or ".."), the only kind the
-// export copies: anything else could reach outside the PHOTO folder or the export's folder.
-bool IsBarePhotoName(const QString& name);
-
 // Copies PHOTO/<photo> of the program's folder into folder, replacing a file of that name there in one
 // rename. Returns false (nothing copied, nothing changed) when the name is not a bare file name, the
 // source is not a readable file, the copy cannot be written, or source and target are the same file.
