@@ -1,7 +1,6 @@
 #include "data/Customercdef.h"
 
 #include "data/Settings.h"
-#include "platform/IniFile.h"
 
 #include <QDate>
 
@@ -90,11 +89,6 @@ bool ScanNumber(QStringView text, qsizetype& pos, int& value, int& digitCount)
     return true;
 }
 
-const QString& NumberingSection()
-{
-    static const QString section = QStringLiteral("設定");
-    return section;
-}
 const QString& SignPartKey()
 {
     static const QString key = QStringLiteral("顧客番号_記号部");
@@ -293,8 +287,10 @@ CustomerListCL::CustomerListCL()
 
 void CustomerListCL::ReadNumberingState()
 {
-    const QString sign = ReadSetting(SignPartKey(), QString());
-    const QString serial = ReadSetting(SerialKey(), QString());
+    // Both keys in one read of the settings file.
+    const std::vector<QString> values = ReadSettings({{SignPartKey(), QString()}, {SerialKey(), QString()}});
+    const QString& sign = values[0];
+    const QString& serial = values[1];
     if (sign.isEmpty()) {
         SignPart = QStringLiteral("00");
         LastSerial = 0;
@@ -306,9 +302,7 @@ void CustomerListCL::ReadNumberingState()
 
 bool CustomerListCL::WriteNumberingState(QString* error) const
 {
-    IniFile ini(SettingsFilePath());
-    return ini.WriteStrings(NumberingSection(),
-                            {{SignPartKey(), SignPart}, {SerialKey(), QString::number(LastSerial)}}, error);
+    return WriteSettings({{SignPartKey(), SignPart}, {SerialKey(), QString::number(LastSerial)}}, error);
 }
 
 typCustomerData* CustomerListCL::FindCustomer(const QString& number)
