@@ -1,5 +1,6 @@
 #include "output/Nspdf.h"
 
+#include "platform/Cp932.h"
 #include "platform/TextFile.h"
 
 #include <QBuffer>
@@ -17,11 +18,6 @@ const char* const kEncoder = "90ms-RKSJ-H";
 // The library reports through the document's error state, which each item checks and clears.
 void IgnorePdfError(HPDF_STATUS, HPDF_STATUS, void*) {}
 
-bool IsLeadByte(unsigned char c)
-{
-    return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
-}
-
 // CP932 text split at line ends (CR LF, LF or a lone CR).
 std::vector<std::string> SplitLines(const std::string& text)
 {
@@ -29,7 +25,7 @@ std::vector<std::string> SplitLines(const std::string& text)
     std::string current;
     for (size_t i = 0; i < text.size(); ++i) {
         const unsigned char c = static_cast<unsigned char>(text[i]);
-        if (IsLeadByte(c) && i + 1 < text.size()) {
+        if (IsCp932LeadByte(c) && i + 1 < text.size()) {
             current += text[i];
             current += text[++i];
         } else if (c == '\r' || c == '\n') {
@@ -47,7 +43,7 @@ std::vector<std::string> SplitLines(const std::string& text)
 
 size_t CharLength(const std::string& text, size_t pos)
 {
-    return (IsLeadByte(static_cast<unsigned char>(text[pos])) && pos + 1 < text.size()) ? 2 : 1;
+    return (IsCp932LeadByte(static_cast<unsigned char>(text[pos])) && pos + 1 < text.size()) ? 2 : 1;
 }
 
 } // namespace
