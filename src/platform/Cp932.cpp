@@ -272,6 +272,33 @@ std::string ToCodePage(const QString& text)
     return ToCodePage(QStringView(text));
 }
 
+QString CharactersCodePageCannotHold(QStringView text)
+{
+    static thread_local Converter conv("CP932", "UTF-16LE");
+    QString refused;
+    const auto* units = reinterpret_cast<const char16_t*>(text.utf16());
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n;) {
+        qsizetype len = 1;
+        if (units[i] >= 0xD800 && units[i] <= 0xDBFF && i + 1 < n && units[i + 1] >= 0xDC00 && units[i + 1] <= 0xDFFF)
+            len = 2;
+        if (units[i] >= 0x80) {
+            char16_t character[2] = {units[i], len == 2 ? units[i + 1] : u'\0'};
+            char* in = reinterpret_cast<char*>(character);
+            size_t inLeft = static_cast<size_t>(len) * 2;
+            char bytes[8];
+            char* dst = bytes;
+            size_t outLeft = sizeof bytes;
+            const bool held = iconv(conv.get(), &in, &inLeft, &dst, &outLeft) != static_cast<size_t>(-1) && inLeft == 0;
+            const QStringView piece = text.mid(i, len);
+            if (!held && !refused.contains(piece))
+                refused += piece;
+        }
+        i += len;
+    }
+    return refused;
+}
+
 QString FromCodePage(std::string_view bytes)
 {
     if (isAscii(bytes))

@@ -20,5 +20,11 @@ constexpr bool IsCp932LeadByte(unsigned char b)
     return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
 }
 
+// The characters of text that CP932 cannot hold, each once, in the order they first appear (a
+// surrogate pair is one character, a lone surrogate another). Empty when the whole text converts
+// without a "?": characters the code page maps to another code point (U+301C to U+FF5E, U+2212 to
+// U+FF0D, U+00A2 to U+FFE0) count as held.
+QString CharactersCodePageCannotHold(QStringView text);
+
 // CP932 bytes as UTF-16 text.
 QString FromCodePage(std::string_view bytes);

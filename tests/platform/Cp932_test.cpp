@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <iconv.h>
 
 namespace {
@@ -25,6 +26,39 @@ const CodecCase kRoundTrips[] = {
     {"NEC special", u"①", "\x87\x40"},
     {"empty", u"", ""},
 };
+
+struct HoldCase {
+    const char* name;
+    std::u16string text;
+    std::u16string refused;
+};
+
+const HoldCase kHoldCases[] = {
+    {"ascii and kanji", u"山田 Taro 03-1234", u""},
+    {"variant kanji of the code page", u"髙橋 﨑", u""},
+    {"circled digits and company marks", u"①㈱", u""},
+    {"wave dash, minus and cent map to other code points", u"\u301C\u2212\u00A2\uFF5E", u""},
+    {"ideographic space", u"\u3000", u""},
+    {"kanji outside the code page, a surrogate pair", u"\U00020BB7田", u"\U00020BB7"},
+    {"accented Latin letter", u"Café", u"é"},
+    {"emoji", u"\U0001F600!", u"\U0001F600"},
+    {"each character once, in order", u"é𠮷é\U00020BB7ü", u"é\U00020BB7ü"},
+    {"lone surrogate", u"a\xD800b", u"\xD800"},
+    {"empty", u"", u""},
+};
+
+TEST(Cp932, CharactersCodePageCannotHoldNamesEachOnce)
+{
+    for (const HoldCase& c : kHoldCases) {
+        const QString text = QString::fromStdU16String(c.text);
+        EXPECT_EQ(CharactersCodePageCannotHold(text), QString::fromStdU16String(c.refused)) << c.name;
+        // What the check accepts converts without a "?" the text did not have.
+        if (c.refused.empty()) {
+            const std::string bytes = ToCodePage(text);
+            EXPECT_EQ(std::count(bytes.begin(), bytes.end(), '?'), 0) << c.name;
+        }
+    }
+}
 
 TEST(Cp932, RoundTripsByHandWrittenBytes)
 {
