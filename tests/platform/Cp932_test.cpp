@@ -43,7 +43,7 @@ const HoldCase kHoldCases[] = {
     {"accented Latin letter", u"Café", u"é"},
     {"emoji", u"\U0001F600!", u"\U0001F600"},
     {"each character once, in order", u"é𠮷é\U00020BB7ü", u"é\U00020BB7ü"},
-    {"lone surrogate", u"a\xD800b", u"\xD800"},
+    {"lone surrogate", u"a\xD800" u"b", u"\xD800"},
     {"empty", u"", u""},
 };
 
