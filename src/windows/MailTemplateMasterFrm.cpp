@@ -2,6 +2,7 @@
 
 #include "data/MailTemplate.h"
 #include "data/MessageBoxes.h"
+#include "platform/Cp932.h"
 #include "platform/TextFile.h"
 #include "windows/FormFonts.h"
 
@@ -187,12 +188,16 @@ void TMailTemplateMasterForm::done(int result)
 void TMailTemplateMasterForm::FormShow()
 {
     QString text;
+    encoding_ = MailTemplateEncoding::CodePage;
     try {
         std::string bytes;
-        if (ReadFileBytes(MailTemplatePath(), bytes))
+        if (ReadFileBytes(MailTemplatePath(), bytes)) {
             text = MailTemplateTextFromFile(bytes);
+            encoding_ = MailTemplateEncodingOf(bytes);
+        }
     } catch (...) {
         text.clear();
+        encoding_ = MailTemplateEncoding::CodePage;
     }
     MailMemo->setPlainText(text);
     MailMemo->setFocus(Qt::OtherFocusReason);
@@ -234,14 +239,24 @@ void TMailTemplateMasterForm::AddPostBtnClick()
 
 void TMailTemplateMasterForm::OkBtnClick()
 {
+    const QString text = MailMemo->toPlainText();
+    if (encoding_ == MailTemplateEncoding::CodePage) {
+        // Refused rather than saved as "?": the user replaces what the file cannot hold.
+        if (const QString refused = CharactersCodePageCannotHold(text); !refused.isEmpty()) {
+            ShowErrorW(this, u"%sに保存できない文字が含まれています：%s\n別の文字に置き換えてください。",
+                       Label1->text(), refused);
+            MailMemo->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
     if (AskYesNo(this, "メールテンプレートマスタを更新します、よろしいですか。") != 0)
         return;
     const QString path = MailTemplatePath();
     bool saved = false;
     try {
-        // Always the code page the mail command reads, through a temporary file and a rename, so a
-        // failed save leaves the old template whole.
-        saved = WriteFileAtomically(path, MailTemplateFileBytes(MailMemo->toPlainText()));
+        // In the encoding the file was read in, which the mail command reads as well, through a
+        // temporary file and a rename, so a failed save leaves the old template whole.
+        saved = WriteFileAtomically(path, MailTemplateFileBytes(text, encoding_));
     } catch (...) {
         saved = false;
     }

@@ -2,6 +2,8 @@
 // The mail-template editor: a modal dialog in which the user edits DATA/mail_template.txt, with four
 // buttons that insert the placeholders the mail command fills in. It reads the file at every showing
 // and forgets the text at every closing; what it leaves behind is the file on disk.
+#include "data/MailTemplate.h"
+
 #include <QDialog>
 #include <QPlainTextEdit>
 
@@ -53,8 +55,10 @@ public:
     void AddCompanyBtnClick();
     void AddSectionBtnClick();
     void AddPostBtnClick();
-    // "保存": after the user's Yes, writes the memo to the template file and closes; a failed write
-    // says so and leaves the editor open with the text.
+    // "保存": after the user's Yes, writes the memo to the template file in the encoding it was read
+    // in and closes; a failed write says so and leaves the editor open with the text. A template read
+    // as CP932 whose text holds characters CP932 cannot hold is refused first, before the question:
+    // an error box names them, the memo has the focus, nothing is written.
     void OkBtnClick();
     // "キャンセル" and Escape: closes without saving and without asking.
     void CancelBtnClick();
@@ -64,11 +68,14 @@ protected:
     void done(int result) override;
 
 private:
-    // Loads the memo from the template file; an unreadable file leaves it empty, without a word.
+    // Loads the memo from the template file and notes its encoding; an unreadable file leaves it
+    // empty, without a word, and is saved as CP932.
     void FormShow();
     // However the editor closes: the memo is emptied.
     void FormClose();
     void InsertPlaceholder(const QString& placeholder);
+
+    MailTemplateEncoding encoding_ = MailTemplateEncoding::CodePage; // of the file last read
 };
 
 // Set when the program creates the editor; the main window's Tools menu shows it.

@@ -73,8 +73,7 @@ TEST_F(TemplateEditorTest, SavesTheMemoAsCp932LinesEndedByCrLf)
         {"a CR LF is added after the last line", "A\r\nB", QStringLiteral("A\nB"), "A\r\nB\r\n"},
         {"a CR LF file stays byte-identical", kYamada + "\r\n\r\n" + kA + "\r\n", QStringLiteral("山田\n\nあ\n"),
          kYamada + "\r\n\r\n" + kA + "\r\n"},
-        // The mail command reads CP932 only: a file with a byte-order mark is saved without it.
-        {"UTF-8 with its mark", "\xEF\xBB\xBF\xE5\xB1\xB1\xE7\x94\xB0", QStringLiteral("山田"), kYamada + "\r\n"},
+        {"no line end after the last line", kYamada, QStringLiteral("山田"), kYamada + "\r\n"},
     };
     for (const auto& c : cases) {
         WriteTemplate(c.file);
@@ -94,6 +93,106 @@ TEST_F(TemplateEditorTest, SavesTheMemoAsCp932LinesEndedByCrLf)
     // Saved, then shown again: the saved text.
     editor.show();
     EXPECT_EQ(editor.MailMemo->toPlainText(), QStringLiteral("山田\n"));
+}
+
+TEST_F(TemplateEditorTest, AMarkedTemplateIsSavedInItsEncodingWithItsMarkAndTakesAnyText)
+{
+    // [%お名前%]様 CR LF, then the same line with 𠮷 and é added, in each encoding with its mark.
+    const struct
+    {
+        const char* what;
+        std::string file;
+        std::string saved;
+    } cases[] = {
+        {"UTF-8", "\xEF\xBB\xBF[%\xE3\x81\x8A\xE5\x90\x8D\xE5\x89\x8D%]\xE6\xA7\x98\r\n",
+         "\xEF\xBB\xBF[%\xE3\x81\x8A\xE5\x90\x8D\xE5\x89\x8D%]\xE6\xA7\x98\r\n\xF0\xA0\xAE\xB7\xC3\xA9\r\n"},
+        {"UTF-16LE", std::string("\xFF\xFE[\0%\0\x4A\x30\x0D\x54\x4D\x52%\0]\0\xD8\x69\r\0\n\0", 22),
+         std::string("\xFF\xFE[\0%\0\x4A\x30\x0D\x54\x4D\x52%\0]\0\xD8\x69\r\0\n\0"
+                     "\x42\xD8\xB7\xDF\xE9\0\r\0\n\0",
+                     32)},
+        {"UTF-16BE", std::string("\xFE\xFF\0[\0%\x30\x4A\x54\x0D\x52\x4D\0%\0]\x69\xD8\0\r\0\n", 22),
+         std::string("\xFE\xFF\0[\0%\x30\x4A\x54\x0D\x52\x4D\0%\0]\x69\xD8\0\r\0\n"
+                     "\xD8\x42\xDF\xB7\0\xE9\0\r\0\n",
+                     32)},
+    };
+    for (const auto& c : cases) {
+        // Saved as it was read, byte for byte.
+        WriteTemplate(c.file);
+        editor.show();
+        EXPECT_EQ(editor.MailMemo->toPlainText(), QStringLiteral("[%お名前%]様\n")) << c.what;
+        presenter.Answer({IdYes});
+        editor.OkBtn->click();
+        EXPECT_EQ(Saved(), c.file) << c.what;
+        EXPECT_FALSE(editor.isVisible()) << c.what;
+
+        // Characters CP932 cannot hold are no reason to refuse.
+        editor.show();
+        SetMemo(editor, editor.MailMemo->toPlainText() + QStringLiteral("\U00020BB7\u00E9"));
+        presenter.Answer({IdYes});
+        editor.OkBtn->click();
+        EXPECT_EQ(Saved(), c.saved) << c.what;
+        EXPECT_FALSE(editor.isVisible()) << c.what;
+    }
+    for (const auto& box : presenter.boxes)
+        EXPECT_EQ(box.kind, MessageKind::YesNo);
+}
+
+TEST_F(TemplateEditorTest, ACp932TemplateRefusesTextTheCodePageCannotHold)
+{
+    const struct
+    {
+        QString text;
+        QString named;
+    } refused[] = {
+        {QStringLiteral("\U00020BB7田様"), QStringLiteral("\U00020BB7")},
+        {QStringLiteral("Café\nCafé"), QStringLiteral("é")},
+        {QStringLiteral("\U0001F600 and é and \U0001F600"), QStringLiteral("\U0001F600é")},
+    };
+    WriteTemplate("old\r\n");
+    for (const auto& c : refused) {
+        presenter.boxes.clear();
+        editor.show();
+        SetMemo(editor, c.text);
+        editor.OkBtn->setFocus();
+        editor.OkBtn->click();
+
+        // Only the error box, before the question; nothing is written and the editor stays open.
+        ASSERT_EQ(presenter.boxes.size(), 1u) << c.text.toStdString();
+        EXPECT_EQ(presenter.boxes[0].kind, MessageKind::Error);
+        EXPECT_EQ(presenter.boxes[0].owner, &editor);
+        EXPECT_EQ(presenter.boxes[0].text,
+                  QStringLiteral("メールテンプレート内容に保存できない文字が含まれています：") + c.named +
+                      QStringLiteral("\n別の文字に置き換えてください。"));
+        EXPECT_EQ(Saved(), "old\r\n");
+        EXPECT_TRUE(editor.isVisible());
+        EXPECT_EQ(editor.MailMemo->toPlainText(), c.text);
+        EXPECT_EQ(editor.focusWidget(), editor.MailMemo);
+        editor.CancelBtn->click();
+    }
+
+    // What CP932 holds is saved as it holds it: 〜 and − as its ～ and －.
+    presenter.boxes.clear();
+    editor.show();
+    SetMemo(editor, QStringLiteral("髙﨑①㈱～〜−"));
+    presenter.Answer({IdYes});
+    editor.OkBtn->click();
+    EXPECT_EQ(Saved(), "\xFB\xFC\xFA\xB1\x87\x40\x87\x8A\x81\x60\x81\x60\x81\x7C\r\n");
+    ASSERT_EQ(presenter.boxes.size(), 1u);
+    EXPECT_EQ(presenter.boxes[0].kind, MessageKind::YesNo);
+
+    // A template that could not be read is saved as CP932, also after one read with a mark.
+    WriteTemplate("\xEF\xBB\xBF");
+    editor.show();
+    editor.CancelBtn->click();
+    ASSERT_TRUE(QFile::remove(Path()));
+    presenter.boxes.clear();
+    editor.show();
+    SetMemo(editor, QStringLiteral("\U00020BB7"));
+    editor.OkBtn->click();
+    ASSERT_EQ(presenter.boxes.size(), 1u);
+    EXPECT_EQ(presenter.boxes[0].kind, MessageKind::Error);
+    EXPECT_FALSE(QFile::exists(Path()));
+    EXPECT_TRUE(editor.isVisible());
 }
 
 TEST_F(TemplateEditorTest, NothingIsWrittenUnlessTheUserSaysYes)

@@ -76,7 +76,7 @@ TEST_F(MailCommandTest, TheTemplateFilledWithTheCustomerReachesTheMailProgram)
     const struct
     {
         const char* what;
-        std::string file; // CP932, written by hand
+        std::string file; // written by hand
         QString email;
         QString url;
     } cases[] = {
@@ -93,6 +93,16 @@ TEST_F(MailCommandTest, TheTemplateFilledWithTheCustomerReachesTheMailProgram)
         {"empty template", "", QStringLiteral("taro@example.jp"),
          QStringLiteral("mailto:taro@example.jp?subject=&body=")},
         {"no address", "Hi\r\n", QString(), QStringLiteral("mailto:?subject=&body=Hi%0D%0A")},
+        // A template with a byte-order mark is read in its encoding: [%お名前%]様 CR LF gives 山田様 CR LF.
+        {"UTF-8 with its mark", "\xEF\xBB\xBF[%\xE3\x81\x8A\xE5\x90\x8D\xE5\x89\x8D%]\xE6\xA7\x98\r\n",
+         QStringLiteral("taro@example.jp"),
+         QStringLiteral("mailto:taro@example.jp?subject=&body=%E5%B1%B1%E7%94%B0%E6%A7%98%0D%0A")},
+        {"UTF-16LE with its mark", std::string("\xFF\xFE[\0%\0\x4A\x30\x0D\x54\x4D\x52%\0]\0\xD8\x69\r\0\n\0", 22),
+         QStringLiteral("taro@example.jp"),
+         QStringLiteral("mailto:taro@example.jp?subject=&body=%E5%B1%B1%E7%94%B0%E6%A7%98%0D%0A")},
+        {"UTF-16BE with its mark", std::string("\xFE\xFF\0[\0%\x30\x4A\x54\x0D\x52\x4D\0%\0]\x69\xD8\0\r\0\n", 22),
+         QStringLiteral("taro@example.jp"),
+         QStringLiteral("mailto:taro@example.jp?subject=&body=%E5%B1%B1%E7%94%B0%E6%A7%98%0D%0A")},
     };
     for (const auto& c : cases) {
         customer.EMail = c.email;
