@@ -49,6 +49,24 @@ TEST(MailCommandsRun, TheEditorSavesWhatIsTypedAndTheNextMailUsesIt)
                                  "%0D%0Ahi%E5%B1%B1%E7%94%B0%0D%0A")}));
 }
 
+TEST(MailCommandsRun, AUtf16TemplateStaysUtf16ThroughTheEditorAndFillsTheMail)
+{
+    ProgramFolder folder;
+    ASSERT_TRUE(folder.IsValid());
+    // [%お名前%]様 in UTF-16LE with its mark, no line end.
+    const std::string line("\xFF\xFE[\0%\0\x4A\x30\x0D\x54\x4D\x52%\0]\0\xD8\x69", 18);
+    folder.WriteFile(QStringLiteral("DATA/mail_template.txt"), line);
+    // Tools > template editor; a new line "hi" at the end; Ctrl+Tab, then Tab to 保存; Space, Yes; a mail.
+    const QStringList log =
+        TypeInto(folder, "Alt+T T Ctrl+End Return H I Ctrl+Tab Tab Tab Tab Tab Space F6 quit", "yes");
+    EXPECT_EQ(folder.ReadFile(QStringLiteral("DATA/mail_template.txt")),
+              line + std::string("\r\0\n\0h\0i\0\r\0\n\0", 12));
+    ASSERT_EQ(log.size(), 2);
+    // 山田様 CR LF hi CR LF
+    EXPECT_EQ(log[1], QStringLiteral("open mailto:taro@example.jp?subject=&body=%E5%B1%B1%E7%94%B0%E6%A7%98"
+                                     "%0D%0Ahi%0D%0A"));
+}
+
 TEST(MailCommandsRun, WithoutATemplateBothCommandsNameItsPathAndNothingIsOpened)
 {
     ProgramFolder folder;
