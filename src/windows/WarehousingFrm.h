@@ -6,6 +6,7 @@
 // save, WarehousingFrmInput.cpp the field input and the lookups, WarehousingFrmPhoto.cpp the
 // photograph.
 #include "data/Customercdef.h"
+#include "windows/SavedTextCheck.h"
 
 #include <QByteArray>
 #include <QDialog>
@@ -162,6 +163,9 @@ public:
     // --- Saving ---
     // The save of both buttons; sender decides between adding and changing.
     void WarehousingManagementBtnClick(QObject* sender);
+    // Every text the save stores in the record, in tab order, each with the name of its field: its
+    // row label, or for the honorific list (which has none) its column heading in the main grid.
+    std::vector<SavedText> SavedTexts() const;
 
     // --- Field input and lookups ---
     void FormatPostCode();

@@ -6,6 +6,7 @@
 #include "controls/Xnssrchitemedit.h"
 #include "data/MessageBoxes.h"
 #include "windows/MainFrm.h"
+#include "windows/SavedTextCheck.h"
 
 #include <QComboBox>
 #include <QPushButton>
@@ -45,10 +46,44 @@ QString AsciiUpper(const QString& text)
 
 } // namespace
 
+std::vector<SavedText> TWarehousingForm::SavedTexts() const
+{
+    const auto text = [](const QString& label, XnsSrchItemEdit* field) {
+        return SavedText{label, field->Text(), field};
+    };
+    // The birth year, month and day are stored as numbers, and the lists as positions: neither is text.
+    return {
+        text(QStringLiteral("顧客番号"), SignPartEdit),
+        text(QStringLiteral("顧客番号"), ConsecutiveNumberEdit),
+        text(QStringLiteral("顧客番号"), BranchTurnEdit),
+        text(QStringLiteral("登録日"), CustomerDayEdit),
+        text(QStringLiteral("お名前"), TradeNameEdit),
+        SavedText{QStringLiteral("敬称"), HonorificEdit->currentText(), HonorificEdit},
+        text(QStringLiteral("ﾌﾘｶﾞﾅ"), FuriganaEdit),
+        text(QStringLiteral("勤務先名"), CompanyEdit),
+        text(QStringLiteral("所属部署"), CustomerFeeEdit),
+        text(QStringLiteral("役職"), PostEdit),
+        text(QStringLiteral("郵便番号"), PostCodeEdit),
+        text(QStringLiteral("住所"), DiscrimDocFeeEdit),
+        text(QStringLiteral("住所２"), Address2Edit),
+        text(QStringLiteral("電話番号"), CostEdit),
+        text(QStringLiteral("FAX番号"), FAXEdit),
+        text(QStringLiteral("E-Mail"), eMailEdit),
+        text(QStringLiteral("URL"), URLEdit),
+        SavedText{QStringLiteral("摘要"), ProductsMemo->Text(), ProductsMemo},
+        text(QStringLiteral("備考"), NoteEdit),
+    };
+}
+
 void TWarehousingForm::WarehousingManagementBtnClick(QObject* sender)
 {
     const bool adding = sender == WarehousingManagementBtn;
     AddedCustomers.clear();
+
+    // Before any other check, the confirmation and the photograph: a text the customer file cannot
+    // hold is refused, never saved with "?" in place of its characters.
+    if (!AllTextsCanBeSaved(this, SavedTexts()))
+        return;
 
     QString signPart = SignPartEdit->Text();
     const QString serialText = ConsecutiveNumberEdit->Text();

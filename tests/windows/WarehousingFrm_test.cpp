@@ -12,6 +12,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDate>
+#include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
@@ -32,6 +33,12 @@ std::string WritePicture(const QString& path, const char* format, QColor colour 
     image.fill(colour);
     EXPECT_TRUE(image.save(path, format));
     return FileBytes(path);
+}
+
+// A control of the window, as a plain function a table of cases can hold.
+template <auto Member> QWidget* FieldOf(const TWarehousingForm& form)
+{
+    return form.*Member;
 }
 
 // --- Modes ---------------------------------------------------------------------------------------------
@@ -307,6 +314,126 @@ TEST_F(EntryWindowTest, SaveChecksInOrderAndReportsTheFirstFailure)
         EXPECT_TRUE(form->AddedCustomers.empty());
         EXPECT_EQ(form->TradeNameEdit->Text(), U(c.name));
     }
+}
+
+TEST_F(EntryWindowTest, TextTheCustomerFileCannotHoldIsRefusedBeforeAnyOtherCheck)
+{
+    const QString picture = dir.path() + QStringLiteral("/p.png");
+    WritePicture(picture, "PNG");
+    using Field = QWidget* (*)(const TWarehousingForm&);
+    struct Typed
+    {
+        Field field;
+        const char* text;
+    };
+    struct Case
+    {
+        std::vector<Typed> typed; // over a number, name and date that pass every other check
+        const char* label;        // "" when every text can be saved: the confirmation follows
+        const char* refused;      // the characters the box names
+        Field focus;
+    };
+    const Field name = FieldOf<&TWarehousingForm::TradeNameEdit>;
+    const Field company = FieldOf<&TWarehousingForm::CompanyEdit>;
+    const Field address = FieldOf<&TWarehousingForm::DiscrimDocFeeEdit>;
+    const Field department = FieldOf<&TWarehousingForm::CustomerFeeEdit>;
+    const Field summary = FieldOf<&TWarehousingForm::ProductsMemo>;
+    const Field note = FieldOf<&TWarehousingForm::NoteEdit>;
+    const Field honorific = FieldOf<&TWarehousingForm::HonorificEdit>;
+    const Field sign = FieldOf<&TWarehousingForm::SignPartEdit>;
+    const Field url = FieldOf<&TWarehousingForm::URLEdit>;
+    const Case cases[] = {
+        {{{name, "𠮷田"}}, "お名前", "𠮷", name},
+        {{{company, "Café"}}, "勤務先名", "é", company},
+        // Each character once, in the order it first appears.
+        {{{address, "東😀京😀ß"}}, "住所", "😀ß", address},
+        {{{honorific, "様ß"}}, "敬称", "ß", honorific},
+        {{{summary, "一行目\n😀"}}, "摘要", "😀", summary},
+        // The first field in tab order: 所属部署 comes before 摘要 and 備考 there.
+        {{{note, "é"}, {summary, "Café"}, {department, "😀"}}, "所属部署", "😀", department},
+        // Ahead of the checks that would refuse the number and the empty name.
+        {{{sign, "𠮷"}, {name, ""}}, "顧客番号", "𠮷", sign},
+        {{{name, ""}, {url, "https://例.jp/😀"}}, "URL", "😀", url},
+        // Characters CP932 holds, those it maps to another code point among them, save as typed.
+        {{{name, "髙﨑"}, {address, "①㈱～"}, {summary, "〜−¢"}}, "", "", nullptr},
+    };
+    const auto type = [](QWidget* field, const QString& text) {
+        if (auto* edit = qobject_cast<XnsSrchItemEdit*>(field))
+            edit->SetText(text);
+        else if (auto* list = qobject_cast<QComboBox*>(field))
+            list->setEditText(text);
+        else
+            static_cast<TEntryMemo*>(field)->setPlainText(text);
+    };
+    const auto shown = [](QWidget* field) {
+        if (auto* edit = qobject_cast<XnsSrchItemEdit*>(field))
+            return edit->Text();
+        if (auto* list = qobject_cast<QComboBox*>(field))
+            return list->currentText();
+        return static_cast<TEntryMemo*>(field)->toPlainText();
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        Customers.ClearCustomers();
+        Customers.LastSerial = 0;
+        presenter.boxes.clear();
+        std::vector<typCustomerData> added;
+        WhileShown([&] { form->AddMode(added); }, [&] {
+            form->TradeNameEdit->SetText(QStringLiteral("x"));
+            form->CustomerDayEdit->SetText(QStringLiteral("2024/01/01"));
+            form->HonorificEdit->setEditText(U("様")); // an add keeps the last honorific
+            for (const Typed& t : c.typed)
+                type(t.field(*form), U(t.text));
+            ASSERT_TRUE(form->LoadPhotoFile(picture));
+            form->WarehousingManagementBtn->setFocus();
+            form->WarehousingManagementBtn->click();
+            if (!*c.label)
+                return;
+            ASSERT_EQ(presenter.boxes.size(), 1u);
+            EXPECT_EQ(presenter.boxes[0].kind, MessageKind::Error);
+            EXPECT_EQ(presenter.boxes[0].owner, form.get());
+            EXPECT_EQ(presenter.boxes[0].text, U(c.label) + U("に保存できない文字が含まれています：") + U(c.refused) +
+                                                   U("\n別の文字に置き換えてください。"));
+            EXPECT_EQ(form->focusWidget(), c.focus(*form));
+            // Nothing stored, no photograph written, the window open with everything as typed.
+            EXPECT_TRUE(form->isVisible());
+            EXPECT_EQ(form->Mode, 1);
+            EXPECT_EQ(Customers.GetCount(), 0);
+            EXPECT_EQ(Customers.LastSerial, 0);
+            EXPECT_TRUE(form->AddedCustomers.empty());
+            EXPECT_TRUE(QDir(dir.path() + QStringLiteral("/PHOTO")).isEmpty());
+            EXPECT_TRUE(form->HasPhoto());
+            for (const Typed& t : c.typed)
+                EXPECT_EQ(shown(t.field(*form)), U(t.text));
+        });
+        if (*c.label) {
+            EXPECT_TRUE(added.empty());
+            continue;
+        }
+        ASSERT_EQ(presenter.boxes.size(), 1u);
+        EXPECT_EQ(presenter.boxes[0].kind, MessageKind::YesNo);
+        ASSERT_EQ(added.size(), 1u);
+        EXPECT_EQ(added[0].Name, U("髙﨑"));
+        EXPECT_EQ(added[0].Address, U("①㈱～"));
+        EXPECT_EQ(added[0].Summary, U("〜−¢"));
+        EXPECT_TRUE(QFile::exists(PhotoPath(QStringLiteral("00-0001.PNG"))));
+    }
+}
+
+TEST_F(EntryWindowTest, RefusedChangeKeepsTheWindowOpenAndTheStoredCustomer)
+{
+    Customers.PutCustomer(Customer(QStringLiteral("AB-0007"), U("山田")));
+    WhileShown([&] { form->ChangeMode(QStringLiteral("AB-0007")); }, [&] {
+        form->TradeNameEdit->SetText(U("𠮷田"));
+        form->ChangeSaveBtn->setFocus();
+        form->ChangeSaveBtn->click();
+        EXPECT_EQ(Messages(), QStringList{U("お名前に保存できない文字が含まれています：𠮷\n別の文字に置き換えてください。")});
+        EXPECT_TRUE(form->isVisible());
+        EXPECT_EQ(form->Mode, 2);
+        EXPECT_EQ(form->TradeNameEdit->Text(), U("𠮷田"));
+        EXPECT_EQ(form->focusWidget(), form->TradeNameEdit);
+    });
+    EXPECT_EQ(Customers.FindCustomer(QStringLiteral("AB-0007"))->Name, U("山田"));
 }
 
 TEST_F(EntryWindowTest, AddStoresTheRecordAndMovesTheNumberingOn)
