@@ -3,6 +3,7 @@
 #include "data/MessageBoxes.h"
 #include "data/ZipTable.h"
 #include "windows/FormFonts.h"
+#include "windows/SavedTextCheck.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -119,7 +120,7 @@ TCompanyInfoForm::TCompanyInfoForm(QWidget* owner) : QDialog(owner)
     ResistBtn = new QPushButton(QStringLiteral("登録"), this);
     ResistBtn->setGeometry(236, 258, 80, 26);
     ResistBtn->setDefault(true);
-    connect(ResistBtn, &QPushButton::clicked, this, &QDialog::accept);
+    connect(ResistBtn, &QPushButton::clicked, this, &TCompanyInfoForm::ResistBtnClick);
     CancelBtn->setGeometry(324, 258, 80, 26);
     CancelBtn->setAutoDefault(false);
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
@@ -161,6 +162,15 @@ void TCompanyInfoForm::ZipToAddressBtnClick()
     QString prefecture, city, town;
     LookupZip(digits, prefecture, city, town);
     AddressEdit1->setText(prefecture + city + town);
+}
+
+void TCompanyInfoForm::ResistBtnClick()
+{
+    std::array<SavedText, CompanyInfoKeyCount> texts;
+    for (size_t i = 0; i < edits_.size(); ++i)
+        texts[i] = SavedText{FieldNameOfCaption(kFields[i].Caption), edits_[i]->text(), edits_[i]};
+    if (AllTextsCanBeSaved(this, texts))
+        accept();
 }
 
 bool TCompanyInfoForm::eventFilter(QObject* watched, QEvent* event)

@@ -29,7 +29,7 @@ public:
     QLineEdit* TransferEdit2 = nullptr;
     QLineEdit* TaxEdit = nullptr;
     QPushButton* ZipToAddressBtn = nullptr;
-    QPushButton* ResistBtn = nullptr; // "登録": the default button, accepts
+    QPushButton* ResistBtn = nullptr; // "登録": the default button, accepts when every text can be saved
     QPushButton* CancelBtn = nullptr; // "ｷｬﾝｾﾙ": rejects, as Escape does
 
     // The ten edits in CompanyInfoKeys order (which is also the tab order).
@@ -45,6 +45,11 @@ public:
     // when the postal-code table does not hold the code); any other number of digits shows an error
     // and changes nothing.
     void ZipToAddressBtnClick();
+
+    // 登録 (the button or Enter): accepts, unless a field holds characters the settings file (CP932)
+    // cannot hold; then the error box names the first such field in tab order, the focus goes to it
+    // and the dialog stays open.
+    void ResistBtnClick();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -1,19 +1,26 @@
 #include "windows/CompanyInfoFrm.h"
 
 #include "data/ZipTable.h"
+#include "windows/MainFrm.h"
 
+#include "support/FileBytes.h"
 #include "support/Keyboard.h"
 #include "support/RecordingPresenter.h"
 #include "support/TempExeDir.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -100,6 +107,114 @@ TEST(CompanyInfoForm, EnterInAFilteredFieldConfirmsAndEscapeCancels)
 
     const int cancelled = RunModal(form, [&] { PressKey(form.ZipNumberEdit, Qt::Key_Escape, QStringLiteral("\x1b")); });
     EXPECT_EQ(cancelled, QDialog::Rejected);
+}
+
+// The dialog as the main window's menu opens it, on a program folder whose settings file holds
+// kStoredIni.
+class CompanyInfoSaveTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.IsValid());
+        PutFileBytes(Ini(), kStoredIni);
+        main = std::make_unique<TMainForm>();
+        CompanyInfoForm = new TCompanyInfoForm(main.get());
+    }
+    void TearDown() override
+    {
+        main.reset();
+        CompanyInfoForm = nullptr;
+    }
+    // Opens the dialog through the menu, runs inside while it is shown, and cancels it if it stays.
+    void Open(const std::function<void(TCompanyInfoForm&)>& inside)
+    {
+        bool ran = false;
+        QTimer::singleShot(0, main.get(), [&] {
+            ran = true;
+            inside(*CompanyInfoForm);
+            if (CompanyInfoForm->isVisible())
+                CompanyInfoForm->reject();
+        });
+        main->CompanyMenu->trigger();
+        EXPECT_TRUE(ran);
+    }
+    QString Ini() const { return dir.FilePath(QStringLiteral("ledgora.ini")); }
+
+    // [設定] REPRESENT=Yamada, in CP932.
+    const std::string kStoredIni = "[\x90\xdd\x92\xe8]\r\nREPRESENT=Yamada\r\n";
+    RecordingPresenter presenter;
+    TempExeDir dir;
+    std::unique_ptr<TMainForm> main;
+};
+
+TEST_F(CompanyInfoSaveTest, TextTheSettingsFileCannotHoldKeepsTheDialogOpenAndWritesNothing)
+{
+    struct Typed
+    {
+        int field; // position in the tab order
+        const char16_t* text;
+    };
+    struct Case
+    {
+        std::vector<Typed> typed;
+        bool enter; // 登録 by Enter in the last typed field instead of a click
+        const char16_t* label;
+        const char16_t* refused;
+        int focus;
+    };
+    const Case cases[] = {
+        // The caption's parenthesised hint is not part of the field's name.
+        {{{0, u"Café𠮷"}}, false, u"自社名", u"é𠮷", 0},
+        {{{1, u"𠮷田"}}, true, u"代表者名", u"𠮷", 1},
+        // The first in tab order; each character once.
+        {{{7, u"é"}, {4, u"ビル😀😀"}}, false, u"住所２", u"😀", 4},
+        {{{9, u"😀"}}, true, u"消費税率", u"😀", 9}, // pasted: the key filter never saw it
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QString::fromUtf16(c.label).toStdString());
+        presenter.boxes.clear();
+        Open([&](TCompanyInfoForm& dialog) {
+            for (const Typed& t : c.typed)
+                dialog.Edits()[static_cast<size_t>(t.field)]->setText(QString::fromUtf16(t.text));
+            if (c.enter) {
+                QLineEdit* last = dialog.Edits()[static_cast<size_t>(c.typed.back().field)];
+                last->setFocus();
+                PressKey(last, Qt::Key_Return, QStringLiteral("\r"));
+            } else {
+                dialog.ResistBtn->setFocus();
+                dialog.ResistBtn->click();
+            }
+            ASSERT_EQ(presenter.boxes.size(), 1u);
+            EXPECT_EQ(presenter.boxes[0].kind, MessageKind::Error);
+            EXPECT_EQ(presenter.boxes[0].owner, &dialog);
+            EXPECT_EQ(presenter.boxes[0].text, QString::fromUtf16(c.label) +
+                                                   QStringLiteral("に保存できない文字が含まれています：") +
+                                                   QString::fromUtf16(c.refused) +
+                                                   QStringLiteral("\n別の文字に置き換えてください。"));
+            EXPECT_TRUE(dialog.isVisible());
+            EXPECT_EQ(dialog.focusWidget(), dialog.Edits()[static_cast<size_t>(c.focus)]);
+            for (const Typed& t : c.typed)
+                EXPECT_EQ(dialog.Edits()[static_cast<size_t>(t.field)]->text(), QString::fromUtf16(t.text));
+        });
+        EXPECT_EQ(FileBytes(Ini()), kStoredIni);
+    }
+}
+
+TEST_F(CompanyInfoSaveTest, CharactersTheCodePageHoldsAreWrittenAsItHasThem)
+{
+    Open([](TCompanyInfoForm& dialog) {
+        dialog.CompanyNameEdit->setText(QStringLiteral("㈱髙﨑"));
+        dialog.RepresentEdit->setText(QStringLiteral("①"));
+        // U+301C, U+2212 and U+00A2 are written as the code page's ～, － and ￠.
+        dialog.AddressEdit1->setText(QStringLiteral("～〜−¢"));
+        dialog.ResistBtn->click();
+    });
+    EXPECT_TRUE(presenter.boxes.empty());
+    const std::string ini = FileBytes(Ini());
+    for (const std::string line : {"\r\nCOMPANY_NAME=\x87\x8a\xfb\xfc\xfa\xb1\r\n", "\r\nREPRESENT=\x87\x40\r\n",
+                                   "\r\nADDRESS1=\x81\x60\x81\x60\x81\x7c\x81\x91\r\n"})
+        EXPECT_NE(ini.find(line), std::string::npos) << line;
 }
 
 class ZipToAddressTest : public ::testing::Test
