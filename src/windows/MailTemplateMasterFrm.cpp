@@ -2,9 +2,9 @@
 
 #include "data/MailTemplate.h"
 #include "data/MessageBoxes.h"
-#include "platform/Cp932.h"
 #include "platform/TextFile.h"
 #include "windows/FormFonts.h"
+#include "windows/SavedTextCheck.h"
 
 #include <QApplication>
 #include <QInputMethodEvent>
@@ -240,15 +240,11 @@ void TMailTemplateMasterForm::AddPostBtnClick()
 void TMailTemplateMasterForm::OkBtnClick()
 {
     const QString text = MailMemo->toPlainText();
-    if (encoding_ == MailTemplateEncoding::CodePage) {
-        // Refused rather than saved as "?": the user replaces what the file cannot hold.
-        if (const QString refused = CharactersCodePageCannotHold(text); !refused.isEmpty()) {
-            ShowErrorW(this, u"%sに保存できない文字が含まれています：%s\n別の文字に置き換えてください。",
-                       Label1->text(), refused);
-            MailMemo->setFocus(Qt::OtherFocusReason);
-            return;
-        }
-    }
+    // A template kept in CP932 refuses what the code page cannot hold rather than saving it as "?";
+    // one read with a Unicode signature takes any text.
+    const SavedText texts[] = {{FieldNameOfCaption(Label1->text()), text, MailMemo}};
+    if (encoding_ == MailTemplateEncoding::CodePage && !AllTextsCanBeSaved(this, texts))
+        return;
     if (AskYesNo(this, "メールテンプレートマスタを更新します、よろしいですか。") != 0)
         return;
     const QString path = MailTemplatePath();
