@@ -2,7 +2,7 @@
 
 #include "controls/Xnssrchitemedit.h"
 #include "data/Customercdef.h"
-#include "platform/ExeDir.h"
+#include "data/PhotoFolder.h"
 
 #include <QFileInfo>
 #include <QImageReader>
@@ -445,8 +445,8 @@ void TCustomerListQRListForm::FillDetail(int column, const typCustomerData& reco
                 BlankCell_ = PhotoCell(QString(), image->Width, image->Height);
             image->Picture = BlankCell_;
         } else {
-            image->Picture =
-                PhotoCell(GetExeDir() + QStringLiteral("/PHOTO/") + record.Photo, image->Width, image->Height);
+            // A stored name that is not a bare file name in PHOTO gives no path, and so the white cell.
+            image->Picture = PhotoCell(PhotoFilePath(record.Photo), image->Width, image->Height);
         }
         return;
     }

@@ -316,12 +316,15 @@ TEST_F(CustomerListReportTest, PhotographCellIsWhiteUnlessItsPictureLoads)
     ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
     broken.write("not a picture");
     broken.close();
+    // A real picture beside PHOTO, not in it: a stored name may not reach it.
+    ASSERT_TRUE(red.save(program_.filePath(QStringLiteral("outside.png")), "PNG"));
     const struct
     {
         const char* photo;
         bool red;
     } cases[] = {{"00-0001.PNG", true},  {"00-0002.gif.png", true}, {"00-0003.tif", false},
-                 {"00-0004.jpg", false}, {"missing.png", false},    {"", false}};
+                 {"00-0004.jpg", false}, {"missing.png", false},    {"", false},
+                 {"../outside.png", false}};
     int n = 0;
     for (const auto& c : cases) {
         typCustomerData customer = Customer(++n);
