@@ -3,12 +3,15 @@
 #include "controls/Xnssrchitemedit.h"
 #include "data/Customercdef.h"
 #include "data/PhotoFolder.h"
+#include "platform/report/ReportFit.h"
 
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QImageReader>
 #include <QPainter>
 
 #include <algorithm>
+#include <unordered_map>
 
 TCustomerListQRListForm* CustomerListQRListForm = nullptr;
 
@@ -90,6 +93,24 @@ QStringList SplitLines(const QString& text)
     lf.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     lf.replace(u'\r', u'\n');
     return lf.split(u'\n');
+}
+
+// Phone and fax numbers, postal codes, dates and e-mail addresses are read as one token: such a cell
+// fits only on one line.
+bool KeepsOneLine(const typReportColumn& column)
+{
+    switch (column.FieldIndex) {
+    case 1:  // 登録日
+    case 8:  // 生年
+    case 9:  // 誕生日
+    case 14: // 郵便番号
+    case 17: // 電話番号
+    case 18: // ＦＡＸ番号
+    case 19: // ｅメール
+        return true;
+    default:
+        return column.Kind == ColumnKindDate;
+    }
 }
 
 } // namespace
@@ -178,60 +199,92 @@ void TCustomerListQRListForm::BuildColumns()
     FitMode = 1;
 }
 
+struct TCustomerListQRListForm::CellMeasure
+{
+    explicit CellMeasure(const TQRFont& font) : Metrics(font.ToQFont()), LineHeight(QRLineHeight(font)) {}
+
+    // Advance of the character (or surrogate pair) at text[i], and its length in UTF-16 units.
+    int CharWidth(const QString& text, qsizetype i, qsizetype& length) const
+    {
+        length = 1;
+        char32_t code = text[i].unicode();
+        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            code = QChar::surrogateToUcs4(text[i], text[i + 1]);
+            length = 2;
+        }
+        const auto it = CharWidths.find(code);
+        if (it != CharWidths.end())
+            return it->second;
+        const int width = Metrics.horizontalAdvance(text.mid(i, length));
+        CharWidths.emplace(code, width);
+        return width;
+    }
+
+    int TextWidth(const QString& text) const
+    {
+        int width = 0;
+        qsizetype length = 1;
+        for (qsizetype i = 0; i < text.size(); i += length)
+            width += CharWidth(text, i, length);
+        return width;
+    }
+
+    QStringList Wrap(const QString& text, int width) const
+    {
+        QStringList lines;
+        if (text.isEmpty())
+            return lines;
+        if (width <= 0)
+            return {text};
+        qsizetype start = 0;
+        while (start < text.size()) {
+            // The longest run from start narrower than width, but never less than one character.
+            qsizetype end = start;
+            int used = 0;
+            while (end < text.size()) {
+                qsizetype length = 1;
+                used += CharWidth(text, end, length);
+                if (end > start && used >= width)
+                    break;
+                end += length;
+            }
+            lines << text.mid(start, end - start);
+            start = end;
+        }
+        return lines;
+    }
+
+    QFontMetrics Metrics;
+    int LineHeight;
+    // Advances already measured, by code point: a list measures the same few hundred characters.
+    mutable std::unordered_map<char32_t, int> CharWidths;
+};
+
 void TCustomerListQRListForm::SetMeasureFont(const TQRFont& font)
 {
-    Metrics_ = std::make_unique<QFontMetrics>(font.ToQFont());
-    CharWidths_.clear();
+    MeasureFont_ = font;
+    Measures_.clear();
 }
 
-int TCustomerListQRListForm::CharWidth(const QString& text, qsizetype i, qsizetype& length) const
+const TCustomerListQRListForm::CellMeasure& TCustomerListQRListForm::MeasureFor(const TQRFont& font) const
 {
-    length = 1;
-    char32_t code = text[i].unicode();
-    if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
-        code = QChar::surrogateToUcs4(text[i], text[i + 1]);
-        length = 2;
+    std::unique_ptr<CellMeasure>& measure = Measures_[font.Height];
+    if (!measure) {
+        TQRFont sized = MeasureFont_;
+        sized.Height = font.Height;
+        measure = std::make_unique<CellMeasure>(sized);
     }
-    const auto it = CharWidths_.find(code);
-    if (it != CharWidths_.end())
-        return it->second;
-    const int width = Metrics_->horizontalAdvance(text.mid(i, length));
-    CharWidths_.emplace(code, width);
-    return width;
+    return *measure;
 }
 
 int TCustomerListQRListForm::TextWidth(const QString& text) const
 {
-    int width = 0;
-    qsizetype length = 1;
-    for (qsizetype i = 0; i < text.size(); i += length)
-        width += CharWidth(text, i, length);
-    return width;
+    return MeasureFor(MeasureFont_).TextWidth(text);
 }
 
 QStringList TCustomerListQRListForm::WrapToWidth(const QString& text, int width) const
 {
-    QStringList lines;
-    if (text.isEmpty())
-        return lines;
-    if (width <= 0)
-        return {text};
-    qsizetype start = 0;
-    while (start < text.size()) {
-        // The longest run from start narrower than width, but never less than one character.
-        qsizetype end = start;
-        int used = 0;
-        while (end < text.size()) {
-            qsizetype length = 1;
-            used += CharWidth(text, end, length);
-            if (end > start && used >= width)
-                break;
-            end += length;
-        }
-        lines << text.mid(start, end - start);
-        start = end;
-    }
-    return lines;
+    return MeasureFor(MeasureFont_).Wrap(text, width);
 }
 
 QRect TCustomerListQRListForm::PhotoCellRect(int pw, int ph, int cw, int ch)
@@ -338,6 +391,7 @@ void TCustomerListQRListForm::BeforePrint()
         header->AutoSize = false;
         header->Alignment = taCenter;
         header->Caption = c.Title;
+        QRFitLabelToWidth(*header, header->Font, header->Width, r.Zoom);
         HeaderLabels[static_cast<size_t>(i)] = header;
 
         auto* headerFrame = new TQRShape(ColumnHeaderBand);
@@ -424,15 +478,6 @@ void TCustomerListQRListForm::NeedData(bool& moreData)
     moreData = true;
 }
 
-void TCustomerListQRListForm::SetMemoText(TQRMemo* memo, const QString& text)
-{
-    // A text that fits keeps its own line breaks; a wider one is cut by width.
-    if (TextWidth(text) < memo->Width)
-        memo->Lines = SplitLines(text);
-    else
-        memo->Lines = WrapToWidth(text, memo->Width);
-}
-
 void TCustomerListQRListForm::FillDetail(int column, const typCustomerData& record)
 {
     const typReportColumn& c = Columns[static_cast<size_t>(column)];
@@ -451,13 +496,29 @@ void TCustomerListQRListForm::FillDetail(int column, const typCustomerData& reco
         return;
     }
     auto* memo = static_cast<TQRMemo*>(control);
-    const int width = memo->Width;
+    const bool oneLine = KeepsOneLine(c);
+    QStringList lines;
+    memo->Font = QRFitFont(MeasureFont_, [&](const TQRFont& font) {
+        const CellMeasure& measure = MeasureFor(font);
+        lines = CellLines(c, record, measure, memo->Width);
+        if (oneLine && lines.size() > 1)
+            return false;
+        if (static_cast<long long>(lines.size()) * measure.LineHeight > memo->Height)
+            return false;
+        return std::all_of(lines.cbegin(), lines.cend(),
+                           [&](const QString& line) { return measure.TextWidth(line) <= memo->Width; });
+    });
+    memo->Lines = lines;
+}
+
+QStringList TCustomerListQRListForm::CellLines(const typReportColumn& c, const typCustomerData& record,
+                                               const CellMeasure& measure, int width) const
+{
     if (c.FieldIndex == kSummaryField) {
         QStringList lines;
         for (const QString& line : SplitLines(record.Summary))
-            lines += WrapToWidth(line, width);
-        memo->Lines = lines;
-        return;
+            lines += measure.Wrap(line, width);
+        return lines;
     }
     if (c.FieldIndex == kAddressField) {
         QStringList lines;
@@ -465,17 +526,16 @@ void TCustomerListQRListForm::FillDetail(int column, const typCustomerData& reco
         if (!zip.isEmpty())
             lines << zip;
         auto addLine = [&](const QString& text) {
-            if (TextWidth(text) < width)
+            if (measure.TextWidth(text) < width)
                 lines << text;
             else
-                lines += WrapToWidth(text, width);
+                lines += measure.Wrap(text, width);
         };
         addLine(record.Address);
         const QString second = XnsSrchItemEdit::Trim(record.Address2);
         if (!second.isEmpty())
             addLine(second);
-        memo->Lines = lines;
-        return;
+        return lines;
     }
     QString text;
     switch (c.FieldIndex) {
@@ -492,11 +552,10 @@ void TCustomerListQRListForm::FillDetail(int column, const typCustomerData& reco
         text = record.GetFieldText(c.FieldIndex);
         break;
     }
-    if (c.Kind == ColumnKindDate) {
-        memo->Lines = WrapToWidth(text, width);
-    } else if (c.Kind == ColumnKindNumeric) {
-        memo->Lines = WrapToWidth(FormatThousands(NumericCellValue(text)), width);
-    } else {
-        SetMemoText(memo, text);
-    }
+    if (c.Kind == ColumnKindDate)
+        return measure.Wrap(text, width);
+    if (c.Kind == ColumnKindNumeric)
+        return measure.Wrap(FormatThousands(NumericCellValue(text)), width);
+    // A text narrower than the cell keeps its own line breaks; a wider one is cut by width.
+    return measure.TextWidth(text) < width ? SplitLines(text) : measure.Wrap(text, width);
 }

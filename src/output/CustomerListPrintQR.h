@@ -8,13 +8,18 @@
 // nothing while the grid is hidden); each row's record is looked up in Customers when it prints, and a
 // number no longer in the register prints no row.
 //
+// A text cell is laid out in the report's font; when its lines do not fit the cell (a line wider than
+// the cell, or more lines than the cell's height holds) it is laid out again one pixel smaller, down to
+// 6 points, where a text that still does not fit is cut by the cell. A phone or fax number, a postal
+// code, a date (登録日, 生年, 誕生日) and an e-mail address fit only on one line. A header wider than its
+// column is drawn smaller the same way. Every text that fits prints at the designed size.
+//
 // While PdfRecording is set, every band is handed to PdfConverter where the report really places it,
 // so a row that moves to the next page at a page break is on that page in the PDF too.
 
 #include "output/Nsqreppdf.h"
 #include "platform/report/QuickRep.h"
 
-#include <QFontMetrics>
 #include <QImage>
 #include <QObject>
 #include <QRect>
@@ -22,8 +27,8 @@
 #include <QStringList>
 
 #include <array>
+#include <map>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 struct typCustomerData;
@@ -99,6 +104,8 @@ public:
     static QImage PhotoCell(const QString& path, int width, int height);
 
 private:
+    struct CellMeasure;
+
     void BuildForm();
     void BuildColumns();
     void BeforePrint();
@@ -106,14 +113,16 @@ private:
     void NeedData(bool& moreData);
     void StartPage();
     void FillDetail(int column, const typCustomerData& record);
-    void SetMemoText(TQRMemo* memo, const QString& text);
+    // The lines of a text cell of the column for the record, measured and wrapped in `measure`.
+    QStringList CellLines(const typReportColumn& column, const typCustomerData& record, const CellMeasure& measure,
+                          int width) const;
     void SetMeasureFont(const TQRFont& font);
-    // Advance of the character (or surrogate pair) at text[i], and its length in UTF-16 units.
-    int CharWidth(const QString& text, qsizetype i, qsizetype& length) const;
+    // The measure of the measuring font's face at the font's height (made on first use).
+    const CellMeasure& MeasureFor(const TQRFont& font) const;
 
-    std::unique_ptr<QFontMetrics> Metrics_;
-    // Advances already measured, by code point: a list measures the same few hundred characters.
-    mutable std::unordered_map<char32_t, int> CharWidths_;
+    TQRFont MeasureFont_;
+    // One measure per font height: a cell that does not fit is laid out again in smaller sizes.
+    mutable std::map<int, std::unique_ptr<CellMeasure>> Measures_;
     QImage BlankCell_;
 };
 

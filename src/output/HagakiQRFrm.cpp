@@ -3,10 +3,12 @@
 #include "controls/Xnssrchitemedit.h"
 #include "data/Customercdef.h"
 #include "data/Settings.h"
+#include "platform/report/ReportFit.h"
 
 #include <QFontMetrics>
 #include <QLabel>
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <vector>
@@ -103,12 +105,15 @@ THagakiQRForm::THagakiQRForm(QObject* owner) : QObject(owner), WLabel(std::make_
     AddressMemo->Font = PGothic(-19);
     AddressMemo->Alignment = taLeftJustify;
     SizeInMM(AddressMemo, 68.0, 30.0);
+    AddressFont_ = AddressMemo->Font;
 
     CompanyLabel = MakeLabel(TitleBand1, "CompanyLabel", -16, taLeftJustify, true);
     NameLabel = MakeLabel(TitleBand1, "NameLabel", -24, taLeftJustify, true);
     MyAddress1Label = MakeLabel(TitleBand1, "MyAddress1Label", -17, taLeftJustify, true);
     MyAddress2Label = MakeLabel(TitleBand1, "MyAddress2Label", -17, taLeftJustify, true);
     MyNameLabel = MakeLabel(TitleBand1, "MyNameLabel", -24, taLeftJustify, true);
+    for (size_t i = 0; TQRLabel* label : {CompanyLabel, NameLabel, MyAddress1Label, MyAddress2Label, MyNameLabel})
+        SelfSizedLabels_[i++] = {label, label->Font};
 
     MakeZipBoxes(TitleBand1, '1',
                  {&Zip11Label, &Zip12Label, &Zip13Label, &Zip14Label, &Zip15Label, &Zip16Label, &Zip17Label}, -20,
@@ -143,6 +148,32 @@ void THagakiQRForm::HagakiQuickRepBeforePrint(TQuickRep& report)
                {pos.PFROMZIP1_X, pos.PFROMZIP2_X, pos.PFROMZIP3_X, pos.PFROMZIP4_X, pos.PFROMZIP5_X, pos.PFROMZIP6_X,
                 pos.PFROMZIP7_X},
                pos.PFROMZIP1_Y);
+    FitToCard(report);
+}
+
+void THagakiQRForm::FitToCard(const TQuickRep& report)
+{
+    // A label that sizes itself to its text ends at the card's right edge.
+    const int cardRight = report.Width() - TitleBand1->Left;
+    for (const auto& [label, designed] : SelfSizedLabels_)
+        QRFitLabelToWidth(*label, designed, cardRight - label->Left, report.Zoom);
+
+    // The address lies inside the memo and above the first line printed under it.
+    int room = AddressMemo->Height;
+    const TQRLabel* below = CompanyLabel->Caption.isEmpty() ? NameLabel : CompanyLabel;
+    if (below->Top > AddressMemo->Top)
+        room = std::min(room, below->Top - AddressMemo->Top);
+    QStringList lines = DesignedAddressLines_;
+    AddressMemo->Font = QRFitFont(AddressFont_, [&](const TQRFont& font) {
+        if (font.Height != AddressFont_.Height) {
+            WLabel->setFont(font.ToQFont(report.Zoom));
+            lines = AddressLines(Address_, Address2_);
+        }
+        const QStringList painted = QRPaintedLines(lines, font, AddressMemo->Width, AddressMemo->WordWrap, report.Zoom);
+        return QRLinesFitBox(painted, font, AddressMemo->Width, room, report.Zoom);
+    });
+    AddressMemo->Lines = lines;
+    WLabel->setFont(AddressMemo->Font.ToQFont(report.Zoom));
 }
 
 void THagakiQRForm::HagakiQuickRepNeedData(TQuickRep&, bool& moreData)
@@ -179,6 +210,21 @@ void THagakiQRForm::WrapAddress(QStringList& lines, const QString& text, int wid
         lines.append(piece(start, n));
 }
 
+QStringList THagakiQRForm::AddressLines(const QString& address, const QString& address2) const
+{
+    QStringList lines;
+    if (QFontMetrics(WLabel->font()).horizontalAdvance(address) < AddressMemo->Width) {
+        lines.append(address);
+    } else {
+        QStringList cut;
+        WrapAddress(cut, address, AddressMemo->Width);
+        lines = MemoLines(XnsSrchItemEdit::Trim(cut.join(QStringLiteral("\r\n"))));
+    }
+    if (!address2.isEmpty())
+        lines.append(address2);
+    return lines;
+}
+
 THagakiQRForm::ZipBoxes THagakiQRForm::RecipientZipBoxes() const
 {
     return {Zip01Label, Zip02Label, Zip03Label, Zip04Label, Zip05Label, Zip06Label, Zip07Label};
@@ -207,19 +253,16 @@ void THagakiQRForm::FillPostcard(const typCustomerData& record, const typHagakiS
 {
     FillZipBoxes(RecipientZipBoxes(), record.ZipCode);
 
-    // The address is measured in the memo's font as the report prints it.
+    // The address is measured in the memo's font as the report prints it; the page's layout draws it
+    // smaller when it does not fit there.
+    for (const auto& [label, designed] : SelfSizedLabels_)
+        label->Font = designed;
+    AddressMemo->Font = AddressFont_;
     WLabel->setFont(AddressMemo->Font.ToQFont(HagakiQuickRep.Zoom));
-    AddressMemo->Lines.clear();
-    if (QFontMetrics(WLabel->font()).horizontalAdvance(record.Address) < AddressMemo->Width) {
-        AddressMemo->Lines.append(record.Address);
-    } else {
-        QStringList lines;
-        WrapAddress(lines, record.Address, AddressMemo->Width);
-        AddressMemo->Lines = MemoLines(XnsSrchItemEdit::Trim(lines.join(QStringLiteral("\r\n"))));
-    }
-    const QString address2 = XnsSrchItemEdit::Trim(record.Address2);
-    if (!address2.isEmpty())
-        AddressMemo->Lines.append(address2);
+    Address_ = record.Address;
+    Address2_ = XnsSrchItemEdit::Trim(record.Address2);
+    DesignedAddressLines_ = AddressLines(Address_, Address2_);
+    AddressMemo->Lines = DesignedAddressLines_;
 
     CompanyLabel->Caption = XnsSrchItemEdit::Trim(record.Company + u' ' + record.Post);
     NameLabel->Caption = XnsSrchItemEdit::Trim(record.Name) + u'\u3000' + record.Honorific;

@@ -11,6 +11,11 @@
 //   edge), which decides where an address is cut into lines, and 30 mm high, room for five lines so
 //   that no line of a long address is cut off (the preview shows an overlap, which the user can move);
 // - every other label takes the width of its text and the height of its font.
+//
+// A text that does not fit its place on the card is drawn smaller, one pixel at a time down to 6 points,
+// when the page is laid out: the address memo's lines must lie inside its width and above the company
+// line's top (the name line's when there is no company line), wrapped again at each size; a label that
+// sizes itself to its text must end at the card's right edge. A text that fits keeps its designed size.
 #include "platform/report/QuickRep.h"
 
 #include <QObject>
@@ -19,6 +24,7 @@
 
 #include <array>
 #include <memory>
+#include <utility>
 
 class QLabel;
 struct typCustomerData;
@@ -77,7 +83,8 @@ public:
     // on its line; a surrogate pair is never split. An empty text gives no line.
     void WrapAddress(QStringList& lines, const QString& text, int width) const;
 
-    // BeforePrint: every item's left and top from PostCardPos, in the report's millimetres.
+    // BeforePrint: every item's left and top from PostCardPos, in the report's millimetres; then every
+    // text that does not fit its place there is drawn smaller.
     void HagakiQuickRepBeforePrint(TQuickRep& report);
     // OnNeedData: no data rows; the page is the title band alone.
     void HagakiQuickRepNeedData(TQuickRep& report, bool& moreData);
@@ -90,6 +97,19 @@ private:
     // Clears the seven boxes, then puts the ASCII digits of the trimmed code into them from the left;
     // every other character is skipped, digits past the seventh are dropped.
     static void FillZipBoxes(const ZipBoxes& boxes, const QString& code);
+    // The address memo's lines: the address cut with WrapAddress in WLabel's font unless it is narrower
+    // than the memo, then address 2 (already trimmed) when it is not empty.
+    QStringList AddressLines(const QString& address, const QString& address2) const;
+    // Shrinks the texts that do not fit their places on the laid-out card.
+    void FitToCard(const TQuickRep& report);
+
+    // What FillPostcard was given, for laying the address out again in a smaller size.
+    QString Address_;
+    QString Address2_;
+    QStringList DesignedAddressLines_; // the memo's lines in its designed font
+    TQRFont AddressFont_;
+    // The labels that size themselves to their text, with their designed fonts.
+    std::array<std::pair<TQRLabel*, TQRFont>, 5> SelfSizedLabels_{};
 };
 
 // Set when the program creates the postcard report form.

@@ -305,6 +305,121 @@ TEST_F(CustomerListReportTest, AddressSummaryAndLongTextCells)
     }
 }
 
+TEST_F(CustomerListReportTest, TextsThatDoNotFitTheirCellAreDrawnSmallerUntilTheyDo)
+{
+    // Row 1 holds texts that do not fit their cells in the 12-pixel Gothic, row 2 texts that do (and an
+    // e-mail address that does not fit even at 6 points). Cells: 住所 165 x 57 pixels, 電話番号 72, ｅメール
+    // 109, 摘要 109; a full-width character is one em, a half-width one half an em.
+    typCustomerData tight = Customer(1);
+    tight.ZipCode = QStringLiteral("100-0001");
+    tight.Address = QStringLiteral("東京都千代田区丸の内一丁目二番三号丸の内中央ビルディング四十階");
+    tight.Address2 = QStringLiteral("山王ビル");
+    tight.Phone = QStringLiteral("03-1234-5678");
+    tight.EMail = QStringLiteral("yamada.taro@example.co.jp");
+    tight.Summary = QStringLiteral("一\r\n二\r\n三\r\n四\r\n五\r\n六");
+    Put(tight);
+    typCustomerData roomy = Customer(2);
+    roomy.ZipCode = QStringLiteral("530-0001");
+    roomy.Address = QStringLiteral("大阪府大阪市北区梅田一丁目二番三号梅田");
+    roomy.Address2 = QStringLiteral("梅田ビル");
+    roomy.Phone = QStringLiteral("06-123-4567");
+    roomy.EMail = QStringLiteral("yamada.taro.accounting-dept@example-trading.co.jp");
+    roomy.Summary = QStringLiteral("一\r\n二\r\n三\r\n四");
+    Put(roomy);
+
+    TCustomerListQRListForm form;
+    form.RowNumbers = numbers_;
+    form.TotalPages = 1;
+    form.PdfRecording = true; // the PDF's items and the painted page's items, from one preparation
+    form.CustomerQuickRep.Prepare();
+
+    struct Case
+    {
+        int row, field;
+        int pixels;           // font height the cell is drawn in
+        const char16_t* text; // its lines joined by CR LF
+    };
+    const Case cases[] = {
+        // Five lines of 12 pixels pass the cell's 57: at 11 the address still wraps twice, and all fit.
+        {0, 15, 11, u"100-0001\r\n東京都千代田区丸の内一丁目二\r\n番三号丸の内中央ビルディング\r\n四十階\r\n山王ビル"},
+        // Twelve characters of 6 pixels reach the cell's width: one line at 10 pixels.
+        {0, 17, 10, u"03-1234-5678"},
+        {0, 19, 8, u"yamada.taro@example.co.jp"},
+        {0, 5, 9, u"一\r\n二\r\n三\r\n四\r\n五\r\n六"},
+        {0, 2, 12, u"客001"},
+        // Four lines of 12 pixels fit: nothing changes.
+        {1, 15, 12, u"530-0001\r\n大阪府大阪市北区梅田一丁目\r\n二番三号梅田\r\n梅田ビル"},
+        {1, 17, 12, u"06-123-4567"},
+        {1, 5, 12, u"一\r\n二\r\n三\r\n四"},
+        // Too long for one line even at 6 points: drawn at 6 points and cut as any text.
+        {1, 19, 8, u"yamada.taro.accounting-dept\r\n@example-trading.co.jp"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QString::fromUtf16(c.text).toStdString());
+        const typQRepPDFData* recorded = Cell(form, 0, c.row, ColumnOf(form, c.field));
+        ASSERT_NE(recorded, nullptr);
+        const std::string expected = QString::fromUtf16(c.text).toStdString();
+        EXPECT_EQ(recorded->Text.toStdString(), expected);
+        EXPECT_EQ(recorded->FontSize, -c.pixels); // what the PDF draws
+        // What the preview and the printer paint: the same cell in the same font.
+        const QRect rect(recorded->Rect.Left, recorded->Rect.Top, recorded->Rect.Right - recorded->Rect.Left,
+                         recorded->Rect.Bottom - recorded->Rect.Top);
+        const TQRMemo* painted = nullptr;
+        for (const TQRPlacedItem& item : form.CustomerQuickRep.Pages().at(0).Items)
+            if (item.Rect == rect && item.Control->ControlKind() == TQRPrintable::Kind::Memo)
+                painted = static_cast<const TQRMemo*>(item.Control.get());
+        ASSERT_NE(painted, nullptr);
+        EXPECT_EQ(painted->Font.Height, -c.pixels);
+        EXPECT_EQ(painted->Lines.join(QStringLiteral("\r\n")).toStdString(), expected);
+        EXPECT_EQ(rect.height(), 57); // the cell keeps its size
+    }
+
+    // Headers wider than their 30-pixel label are drawn at 10 pixels; the others as designed.
+    int headers = 0;
+    for (const TQRPlacedItem& item : form.CustomerQuickRep.Pages().at(0).Items) {
+        if (item.Control->ControlKind() != TQRPrintable::Kind::Label || item.Rect.top() != kHeaderTop + 4)
+            continue;
+        ++headers;
+        const auto& label = static_cast<const TQRLabel&>(*item.Control);
+        const bool wide = label.Caption == QStringLiteral("血液型") || label.Caption == QStringLiteral("誕生日") ||
+                          label.Caption == QStringLiteral("重要度");
+        EXPECT_EQ(label.Font.Height, wide ? -10 : -12) << label.Caption.toStdString();
+        EXPECT_LE(QRTextWidth(label.Font, label.Caption), item.Rect.width()) << label.Caption.toStdString();
+    }
+    EXPECT_GT(headers, 0);
+
+    // In the PDF: the number and the address stay whole words inside their columns, the fifth address
+    // line ends above the row's bottom, and the headers stand inside their frames (points: pixels x 0.75).
+    const std::vector<PdfWord> words = PdfWords(WritePdf(form));
+    const auto word = [&](const QString& text) -> const PdfWord* {
+        for (const PdfWord& w : words)
+            if (QString(w.Text).replace(u'\u2011', u'-') == text) // the PDF font's hyphen reads back as U+2011
+                return &w;
+        return nullptr;
+    };
+    const struct
+    {
+        const char16_t* text;
+        int left, right; // the column on the page, pixels
+        int bottom;      // the row or header band's bottom, pixels
+    } placed[] = {
+        {u"03-1234-5678", kBandLeft + 833, kBandLeft + 907, kDetailTop + kRowHeight},
+        {u"yamada.taro@example.co.jp", kBandLeft + 907, kBandLeft + 1018, kDetailTop + kRowHeight},
+        {u"山王ビル", kBandLeft + 666, kBandLeft + 833, kDetailTop + kRowHeight},
+        {u"血液型", kBandLeft + 423, kBandLeft + 455, kDetailTop},
+        {u"誕生日", kBandLeft + 487, kBandLeft + 519, kDetailTop},
+        {u"重要度", kBandLeft + 519, kBandLeft + 551, kDetailTop},
+    };
+    for (const auto& p : placed) {
+        SCOPED_TRACE(QString::fromUtf16(p.text).toStdString());
+        const PdfWord* w = word(QString::fromUtf16(p.text));
+        ASSERT_NE(w, nullptr);
+        EXPECT_GE(w->XMin, p.left * 0.75);
+        EXPECT_LE(w->XMax, p.right * 0.75);
+        EXPECT_LE(w->YMax, p.bottom * 0.75);
+    }
+}
+
 TEST_F(CustomerListReportTest, PhotographCellIsWhiteUnlessItsPictureLoads)
 {
     QImage red(40, 30, QImage::Format_RGB32);

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <functional>
 #include <optional>
 
 namespace {
@@ -211,6 +212,134 @@ TEST_F(HagakiTest, AddressIsCutIntoLinesNarrowerThanTheMemo)
     record.Address2 = QStringLiteral("山王ビル");
     form.FillPostcard(record, Sender());
     EXPECT_EQ(form.AddressMemo->Lines, (QStringList{QString(), QStringLiteral("山王ビル")}));
+}
+
+TEST_F(HagakiTest, TextsThatDoNotFitTheirPlaceOnTheCardAreDrawnSmaller)
+{
+    const QString longAddress =
+        QStringLiteral("北海道札幌市中央区北一条西二丁目三番地四号室五階六七八九十番館ビルディング");
+    const QString longSenderAddress = QStringLiteral("埼玉県川越市大字今福一丁目二番地三号川越中央ビルディング五階");
+    const QString endlessCompany = QStringLiteral("株式会社").repeated(10);
+    using Change = std::function<void(typCustomerData&, typHagakiSender&)>;
+    struct Case
+    {
+        const char* what;
+        Change change;      // from Recipient() with address 2 "山王ビル 3F", and Sender()
+        QStringList shrunk; // the items drawn smaller than designed; every other keeps its size
+    };
+    const Case cases[] = {
+        {"long address and address 2",
+         [&](typCustomerData& r, typHagakiSender&) { r.Address = longAddress; },
+         {QStringLiteral("AddressMemo")}},
+        // One form for all cases: a card that fits after one that did not is printed as designed.
+        {"everything fits", [](typCustomerData&, typHagakiSender&) {}, {}},
+        {"long company and post",
+         [](typCustomerData& r, typHagakiSender&) {
+             r.Company = QStringLiteral("株式会社ロングネームインターナショナルホールディングス");
+             r.Post = QStringLiteral("代表取締役社長");
+         },
+         {QStringLiteral("CompanyLabel")}},
+        {"long name and 様",
+         [](typCustomerData& r, typHagakiSender&) { r.Name = QStringLiteral("長谷川ほにゃらら太郎左衛門之介"); },
+         {QStringLiteral("NameLabel")}},
+        {"long name and 先生",
+         [](typCustomerData& r, typHagakiSender&) {
+             r.Name = QStringLiteral("勅使河原三郎右衛門之丞");
+             r.Honorific = QStringLiteral("先生");
+         },
+         {QStringLiteral("NameLabel")}},
+        {"long sender address",
+         [&](typCustomerData&, typHagakiSender& s) { s.Address1 = longSenderAddress; },
+         {QStringLiteral("MyAddress1Label")}},
+        // Too wide even at 6 points: drawn at 6 points and cut by the card's edge.
+        {"company too long for any size",
+         [&](typCustomerData& r, typHagakiSender&) {
+             r.Company = endlessCompany;
+             r.Post.clear();
+         },
+         {QStringLiteral("CompanyLabel")}},
+    };
+    const std::pair<const char*, int> designed[] = {{"AddressMemo", -19},     {"CompanyLabel", -16},
+                                                    {"NameLabel", -24},       {"MyAddress1Label", -17},
+                                                    {"MyAddress2Label", -17}, {"MyNameLabel", -24}};
+    const double zoom = form.HagakiQuickRep.Zoom;
+    const int cardRight = form.HagakiQuickRep.Width(); // 100 mm
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        typCustomerData record = Recipient();
+        record.Address2 = QStringLiteral("山王ビル 3F");
+        typHagakiSender sender = Sender();
+        c.change(record, sender);
+        form.FillPostcard(record, sender);
+        form.HagakiQuickRep.Prepare();
+
+        for (const auto& [name, designedHeight] : designed) {
+            SCOPED_TRACE(name);
+            const TQRPlacedItem* item = Placed(QString::fromLatin1(name));
+            ASSERT_NE(item, nullptr);
+            const bool shrunk = c.shrunk.contains(QString::fromLatin1(name));
+            if (item->Control->ControlKind() == TQRPrintable::Kind::Label) {
+                const auto& label = static_cast<const TQRLabel&>(*item->Control);
+                const int room = cardRight - item->Rect.left();
+                if (!shrunk) {
+                    EXPECT_EQ(label.Font.Height, designedHeight);
+                } else if (label.Caption == endlessCompany) {
+                    EXPECT_EQ(label.Font.Height, -8);
+                } else {
+                    // The largest size whose caption ends inside the card.
+                    EXPECT_GT(label.Font.Height, designedHeight);
+                    EXPECT_LE(item->Rect.right() + 1, cardRight);
+                    TQRFont larger = label.Font;
+                    --larger.Height;
+                    EXPECT_GT(QRTextWidth(larger, label.Caption, zoom), room);
+                }
+                EXPECT_EQ(item->Rect.width(), QRTextWidth(label.Font, label.Caption, zoom));
+                continue;
+            }
+            const auto& memo = static_cast<const TQRMemo&>(*item->Control);
+            if (!shrunk) {
+                EXPECT_EQ(memo.Font.Height, designedHeight);
+                continue;
+            }
+            // Every line, one line height apart, ends above the company line; nothing is lost.
+            EXPECT_GT(memo.Font.Height, designedHeight);
+            const QFontMetrics metrics(memo.Font.ToQFont(zoom));
+            const TQRPlacedItem* company = Placed(QStringLiteral("CompanyLabel"));
+            ASSERT_NE(company, nullptr);
+            EXPECT_LE(item->Rect.top() + memo.Lines.size() * metrics.height(), company->Rect.top());
+            for (const QString& line : memo.Lines)
+                EXPECT_LT(metrics.horizontalAdvance(line), item->Rect.width()) << line.toStdString();
+            QStringList lines = memo.Lines;
+            EXPECT_EQ(lines.takeLast(), QStringLiteral("山王ビル 3F"));
+            EXPECT_EQ(lines.join(QString()), record.Address);
+            EXPECT_GE(lines.size(), 3);
+        }
+    }
+
+    // On paper: address 2 ends above the company line, and the post and the honorific end inside the card.
+    typCustomerData record = Recipient();
+    record.Address = longAddress;
+    record.Address2 = QStringLiteral("山王ビル");
+    record.Company = QStringLiteral("株式会社ロングネームインターナショナルホールディングス");
+    record.Post = QStringLiteral("代表取締役社長");
+    record.Name = QStringLiteral("勅使河原三郎右衛門之丞");
+    record.Honorific = QStringLiteral("先生");
+    form.FillPostcard(record, Sender());
+    const std::vector<PdfWord> words = PdfWords(Print(QStringLiteral("long.pdf")));
+    const auto containing = [&](const QString& text) -> const PdfWord* {
+        for (const PdfWord& w : words)
+            if (w.Text.contains(text))
+                return &w;
+        return nullptr;
+    };
+    const PdfWord* second = containing(QStringLiteral("山王ビル"));
+    ASSERT_NE(second, nullptr);
+    EXPECT_LE(second->YMax / kPointsPerMM, 56.3);
+    for (const char16_t* end : {u"社長", u"先生"}) {
+        const PdfWord* w = containing(QString::fromUtf16(end));
+        ASSERT_NE(w, nullptr) << QString::fromUtf16(end).toStdString();
+        EXPECT_LE(w->XMax / kPointsPerMM, 100.0) << QString::fromUtf16(end).toStdString();
+    }
 }
 
 TEST_F(HagakiTest, WrappingKeepsEveryCharacterWhole)

@@ -2,6 +2,7 @@
 // hook, painting and the preview seam.
 #include "platform/Fonts.h"
 #include "platform/report/QuickRep.h"
+#include "platform/report/ReportFit.h"
 #include "support/PopplerTools.h"
 
 #include <QFontInfo>
@@ -284,6 +285,57 @@ TEST(QuickRepTest, ReportFontsDrawInTheStandInFaces)
     // A full-width character of the fixed-pitch face is one em wide, a digit half an em.
     EXPECT_EQ(QRTextWidth(TQRFont{QStringLiteral(u"ＭＳ ゴシック"), -12}, QStringLiteral(u"血液型")), 36);
     EXPECT_EQ(QRTextWidth(TQRFont{QStringLiteral(u"ＭＳ ゴシック"), -12}, QStringLiteral(u"2010/01/01")), 60);
+}
+
+TEST(QuickRepTest, TextIsDrawnAtTheLargestSizeThatFitsDownToSixPoints)
+{
+    InstallFontSubstitutions();
+    // "血液型" in the fixed-pitch Gothic is three ems wide: 36 pixels at 12, 30 at 10.
+    const struct
+    {
+        int designed, room;
+        int drawn;
+    } cases[] = {
+        {-12, 36, -12}, // fits exactly: as designed
+        {-12, 35, -11},
+        {-12, 30, -10},
+        {-12, 10, -8}, // fits at no size: 6 points, and cut by its box
+        {-7, 10, -7},  // designed below 6 points: never made larger
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.designed) + " in " + std::to_string(c.room));
+        TQRLabel label(nullptr);
+        label.Caption = QStringLiteral(u"血液型");
+        const TQRFont designed{QStringLiteral(u"ＭＳ ゴシック"), c.designed, true};
+        QRFitLabelToWidth(label, designed, c.room);
+        EXPECT_EQ(label.Font.Height, c.drawn);
+        EXPECT_EQ(label.Font.Name, designed.Name);
+        EXPECT_TRUE(label.Font.Bold);
+    }
+
+    // The search asks from the designed size down and asks last about the size it gives, so a report can
+    // keep the layout of its last question.
+    for (int fitsFrom : {-10, -3}) {
+        std::vector<int> asked;
+        const TQRFont font = QRFitFont(TQRFont{QStringLiteral(u"ＭＳ ゴシック"), -12}, [&](const TQRFont& f) {
+            asked.push_back(f.Height);
+            return f.Height >= fitsFrom;
+        });
+        ASSERT_FALSE(asked.empty());
+        EXPECT_EQ(asked.front(), -12);
+        EXPECT_EQ(asked.back(), font.Height);
+        EXPECT_EQ(font.Height, fitsFrom == -10 ? -10 : -8);
+    }
+
+    // A memo's lines as it paints them, and whether they lie inside a box: "AAAA BBBB" breaks at its blank
+    // in 25 pixels, giving two lines 24 pixels wide and 12 high.
+    const TQRFont gothic{QStringLiteral(u"ＭＳ ゴシック"), -12};
+    const QStringList painted = QRPaintedLines({QStringLiteral("AAAA BBBB")}, gothic, 25, true);
+    EXPECT_EQ(painted, (QStringList{QStringLiteral("AAAA"), QStringLiteral("BBBB")}));
+    EXPECT_EQ(QRPaintedLines({QStringLiteral("AAAA BBBB")}, gothic, 25, false).size(), 1);
+    EXPECT_TRUE(QRLinesFitBox(painted, gothic, 24, 24));
+    EXPECT_FALSE(QRLinesFitBox(painted, gothic, 24, 23));
+    EXPECT_FALSE(QRLinesFitBox(painted, gothic, 23, 24));
 }
 
 TEST(QuickRepTest, PrintedPagesHoldTheTextAndThePreviewPreparesFirst)

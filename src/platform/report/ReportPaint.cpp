@@ -1,5 +1,6 @@
 // Painting of prepared pages: the preview, the printer.
 #include "platform/report/QuickRep.h"
+#include "platform/report/ReportFit.h"
 
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -33,41 +34,6 @@ Qt::Alignment HorizontalFlag(TAlignment alignment)
     }
 }
 
-// Breaks a line so that every piece fits the width: after the last blank that keeps the piece inside,
-// else at a character, as the PDF writer does. Every piece holds at least one character.
-QStringList BreakAtCharacters(const QString& line, const QFontMetrics& metrics, int width)
-{
-    QStringList pieces;
-    if (metrics.horizontalAdvance(line) <= width)
-        return {line};
-    qsizetype start = 0;
-    while (start < line.size()) {
-        int used = 0;
-        qsizetype pos = start;
-        qsizetype lastBlankEnd = -1;
-        while (pos < line.size()) {
-            // Keep surrogate pairs together.
-            const qsizetype n = (line.at(pos).isHighSurrogate() && pos + 1 < line.size()) ? 2 : 1;
-            const int w = metrics.horizontalAdvance(line.mid(pos, n));
-            if (pos > start && used + w > width)
-                break;
-            used += w;
-            pos += n;
-            if (line.at(pos - 1) == QLatin1Char(' '))
-                lastBlankEnd = pos;
-        }
-        qsizetype end = pos;
-        if (pos < line.size() && line.at(pos) != QLatin1Char(' ') && lastBlankEnd > start)
-            end = lastBlankEnd;
-        pieces.append(line.mid(start, end - start));
-        // Blanks at a break end the line; the next line does not start with them.
-        while (end < line.size() && line.at(end) == QLatin1Char(' '))
-            ++end;
-        start = end;
-    }
-    return pieces;
-}
-
 void FillBackground(QPainter& painter, const QRect& rect, bool transparent, const QColor& color)
 {
     if (!transparent)
@@ -97,15 +63,12 @@ void TQRMemo::Paint(QPainter& painter, const QRect& rect, double zoom) const
     painter.setPen(Qt::black);
     const QFontMetrics metrics(font);
     int y = rect.top();
-    for (const QString& line : Lines) {
-        const QStringList pieces = WordWrap ? BreakAtCharacters(line, metrics, rect.width()) : QStringList{line};
-        for (const QString& piece : pieces) {
-            if (y >= rect.bottom() + 1)
-                break;
-            painter.drawText(QRect(rect.left(), y, rect.width(), metrics.height()),
-                             HorizontalFlag(Alignment) | Qt::AlignTop | Qt::TextSingleLine, piece);
-            y += metrics.height();
-        }
+    for (const QString& piece : QRPaintedLines(Lines, Font, rect.width(), WordWrap, zoom)) {
+        if (y >= rect.bottom() + 1)
+            break;
+        painter.drawText(QRect(rect.left(), y, rect.width(), metrics.height()),
+                         HorizontalFlag(Alignment) | Qt::AlignTop | Qt::TextSingleLine, piece);
+        y += metrics.height();
     }
     painter.restore();
 }
