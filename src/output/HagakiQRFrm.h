@@ -9,7 +9,7 @@
 // - sender's postal-code digits: 4.0 x 6.5 mm each, the small boxes at the bottom left;
 // - the address memo: 68 mm wide (from its default left edge of 27 mm to 5 mm before the card's right
 //   edge), which decides where an address is cut into lines, and 30 mm high, room for five lines so
-//   that no line of a long address is cut off (the preview shows an overlap, which the user can move);
+//   that no line of a long address is cut off where the user moved the company line further down;
 // - every other label takes the width of its text and the height of its font.
 //
 // A text that does not fit its place on the card is drawn smaller, one pixel at a time down to 6 points,
