@@ -231,6 +231,14 @@ TEST_F(HagakiTest, TextsThatDoNotFitTheirPlaceOnTheCardAreDrawnSmaller)
         {"long address and address 2",
          [&](typCustomerData& r, typHagakiSender&) { r.Address = longAddress; },
          {QStringLiteral("AddressMemo")}},
+        // Without a company line the address may reach down to the name line.
+        {"long address, no company line",
+         [&](typCustomerData& r, typHagakiSender&) {
+             r.Address = longAddress;
+             r.Company.clear();
+             r.Post.clear();
+         },
+         {}},
         // One form for all cases: a card that fits after one that did not is printed as designed.
         {"everything fits", [](typCustomerData&, typHagakiSender&) {}, {}},
         {"long company and post",
