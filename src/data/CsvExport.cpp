@@ -148,8 +148,16 @@ bool CopyPhotoInto(const QString& photo, const QString& folder)
     if (sourcePath.isEmpty())
         return false;
     namespace fs = std::filesystem;
-    const fs::path source = QFileInfo(sourcePath).filesystemFilePath();
-    const fs::path target = QFileInfo(folder + u'/' + photo).filesystemFilePath();
+    fs::path source;
+    fs::path target;
+    try {
+        source = QFileInfo(sourcePath).filesystemFilePath();
+        target = QFileInfo(folder + u'/' + photo).filesystemFilePath();
+    } catch (const fs::filesystem_error&) {
+        // A name that has no form on disk (a lone surrogate has none in UTF-8) names no file: the
+        // picture is skipped as a missing one is. Every later call takes an error code and never throws.
+        return false;
+    }
     // A CSV file saved into the PHOTO folder itself would copy every photograph onto itself.
     std::error_code ec;
     if (fs::equivalent(source, target, ec) || !fs::is_regular_file(source, ec))

@@ -34,8 +34,9 @@ CsvWriteResult WriteCustomerCsv(const QString& path, const std::vector<const typ
                                 QString* error = nullptr);
 
 // Copies PHOTO/<photo> of the program's folder into folder, replacing a file of that name there in one
-// rename. Returns false (nothing copied, nothing changed) when the name is not a bare file name, the
-// source is not a readable file, the copy cannot be written, or source and target are the same file.
+// rename. Returns false (nothing copied, nothing changed) when the name is not a bare file name or has
+// no form on disk, the source is not a readable file, the copy cannot be written, or source and target
+// are the same file. Never throws for a name.
 bool CopyPhotoInto(const QString& photo, const QString& folder);
 
 // Copies the photographs of these customers into the folder of the CSV file at csvPath, each with

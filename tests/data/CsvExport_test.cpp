@@ -220,4 +220,25 @@ TEST_F(CsvExportFileTest, PhotographsGoBesideTheExportButNeverOverIt)
     EXPECT_EQ(FileBytes(csv), "the export");
 }
 
+TEST_F(CsvExportFileTest, APhotographNameNoFileCanHaveIsSkippedAsAMissingOne)
+{
+    // A lone surrogate has no UTF-8 form, so no file on disk can carry the name: the export goes on
+    // without that picture instead of ending the program.
+    PutFileBytes(Photo(QStringLiteral("a.jpg")), "picture a");
+    const QString lone = QStringLiteral("x") + QChar(u'\xD800') + QStringLiteral(".jpg");
+    const QString trailing = QStringLiteral("y") + QChar(u'\xDC00');
+    for (const QString& name : {lone, trailing}) {
+        EXPECT_FALSE(CopyPhotoInto(name, out.path()));
+        // Also as the folder the export is saved in.
+        EXPECT_FALSE(CopyPhotoInto(QStringLiteral("a.jpg"), out.filePath(name)));
+    }
+    typCustomerData odd = Sato();
+    odd.Photo = lone;
+    typCustomerData a = Sato();
+    a.Photo = QStringLiteral("a.jpg");
+    EXPECT_EQ(CopyPhotosBeside({&odd, &a}, out.filePath(QStringLiteral("list.csv"))), 1);
+    EXPECT_EQ(FileBytes(out.filePath(QStringLiteral("a.jpg"))), "picture a");
+    EXPECT_EQ(QDir(out.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("a.jpg")});
+}
+
 } // namespace
