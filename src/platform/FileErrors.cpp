@@ -30,6 +30,8 @@ QString FileErrorReason(int errnoValue)
         return QStringLiteral("ファイルが他のプログラムで使用中です。");
     case ENAMETOOLONG:
         return QStringLiteral("ファイル名が長すぎます。");
+    case EOVERFLOW:
+        return QStringLiteral("ファイルが大きすぎます。");
     default:
         return QStringLiteral("ファイルの操作に失敗しました（エラー番号 %1）。").arg(errnoValue);
     }

@@ -7,7 +7,8 @@
 #include <QString>
 
 // The reason for an errno value, in Japanese: no space left, no permission, read-only, I/O error,
-// missing file or folder, or, for any other value, a general text that carries the number.
+// missing file or folder, a file too large to read, or, for any other value, a general text that
+// carries the number.
 QString FileErrorReason(int errnoValue);
 
 // Whether a file was to be read or written.

@@ -15,6 +15,7 @@
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
+#include <new>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -68,6 +69,11 @@ std::string LfToCrLf(std::string_view text)
     return out;
 }
 
+bool FileFitsInString(long long fileSize, unsigned long long limit)
+{
+    return fileSize >= 0 && static_cast<unsigned long long>(fileSize) <= limit;
+}
+
 bool ReadFileBytes(const QString& path, std::string& bytes, QString* error)
 {
     bytes.clear();
@@ -83,25 +89,46 @@ bool ReadFileBytes(const QString& path, std::string& bytes, QString* error)
         setError(error, EISDIR);
         return false;
     }
-    if (st.st_size > 0)
-        bytes.reserve(static_cast<size_t>(st.st_size));
-    char buf[65536];
-    for (;;) {
-        const ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            const int err = errno;
-            ::close(fd);
-            bytes.clear();
-            setError(error, err);
-            return false;
+    // st_size is 64 bits wide in every build; size_t is 32 in the 32-bit program, where a cast would
+    // make a 4 GiB file look empty and a 2 GiB one overflow the string.
+    if (!FileFitsInString(st.st_size, bytes.max_size())) {
+        ::close(fd);
+        setError(error, EOVERFLOW);
+        return false;
+    }
+    int err = 0;
+    try {
+        if (st.st_size > 0)
+            bytes.reserve(static_cast<size_t>(st.st_size));
+        char buf[65536];
+        for (;;) {
+            const ssize_t n = ::read(fd, buf, sizeof buf);
+            if (n < 0) {
+                if (errno == EINTR)
+                    continue;
+                err = errno;
+                break;
+            }
+            if (n == 0)
+                break;
+            // A file that grows while it is read can still outgrow the string.
+            if (static_cast<size_t>(n) > bytes.max_size() - bytes.size()) {
+                err = EOVERFLOW;
+                break;
+            }
+            bytes.append(buf, static_cast<size_t>(n));
         }
-        if (n == 0)
-            break;
-        bytes.append(buf, static_cast<size_t>(n));
+    } catch (const std::bad_alloc&) {
+        // The address space has no room for the file although a string could hold it.
+        err = ENOMEM;
     }
     ::close(fd);
+    if (err != 0) {
+        bytes.clear();
+        bytes.shrink_to_fit();
+        setError(error, err);
+        return false;
+    }
     return true;
 }
 

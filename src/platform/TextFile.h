@@ -17,7 +17,13 @@ std::string LfToCrLf(std::string_view text);
 
 // Reads a whole file as bytes. Returns false, with the reason (platform/FileErrors.h) in *error when
 // given, when the file does not exist or cannot be read.
+// A file larger than a string can hold (in the 32-bit program, far less than a file can be) is
+// refused with the reason that it is too large, before any of it is read.
 bool ReadFileBytes(const QString& path, std::string& bytes, QString* error = nullptr);
+
+// Whether a file of fileSize bytes (the 64-bit size the system reports) can be read whole into a string
+// that holds at most limit bytes, without the size being cut to the width of size_t first.
+bool FileFitsInString(long long fileSize, unsigned long long limit);
 
 // Writes a file whole or not at all. The bytes go to a private temporary file in the target's folder,
 // which is flushed, fsynced and closed, then renamed over the target; the folder is synced last. On

@@ -10,7 +10,9 @@
 
 #include <cerrno>
 #include <chrono>
+#include <fcntl.h>
 #include <filesystem>
+#include <unistd.h>
 
 namespace {
 
@@ -134,9 +136,52 @@ TEST_F(AtomicFileTest, OnlyStaleTemporaryFilesOfTheSavePatternAreRemoved)
     EXPECT_EQ(RemoveStaleTemporaryFiles(path("no such folder"), targets, 0), 0);
 }
 
+TEST(FileFitsInString, TheWholeSizeIsComparedNotOneCutToSizeT)
+{
+    constexpr unsigned long long k32BitLimit = 0xFFFFFFFFull;
+    constexpr long long k4GiB = 1LL << 32;
+    struct Case {
+        long long size;
+        unsigned long long limit;
+        bool fits;
+    };
+    const Case cases[] = {
+        {0, k32BitLimit, true},
+        {k4GiB - 1, k32BitLimit, true},
+        {k4GiB, k32BitLimit, false},     // would be cut to 0 bytes
+        {k4GiB + 5, k32BitLimit, false}, // would be cut to 5 bytes
+        {(1LL << 31) + 5, (1ull << 30) - 1, false},
+        {(1LL << 30) - 1, (1ull << 30) - 1, true},
+        {k4GiB, ~0ull, true},
+        {-1, ~0ull, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FileFitsInString(c.size, c.limit), c.fits) << c.size << " of " << c.limit;
+}
+
+TEST_F(AtomicFileTest, AFileLargerThanAStringCanHoldIsRefusedWithAReason)
+{
+    if constexpr (sizeof(size_t) > 4)
+        GTEST_SKIP() << "only the 32-bit program has files larger than its strings";
+    // Sparse files: nothing is written to the disk, and none of them is read.
+    for (const long long size : {(1LL << 31) + 5, 1LL << 32, (1LL << 32) + 5}) {
+        const QString big = path("big.txt");
+        const QByteArray native = QFile::encodeName(big);
+        const int fd = ::open(native.constData(), O_CREAT | O_TRUNC | O_WRONLY, 0600);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::ftruncate(fd, static_cast<off_t>(size)), 0) << size;
+        ::close(fd);
+        std::string bytes = "stale";
+        QString error;
+        EXPECT_FALSE(ReadFileBytes(big, bytes, &error)) << size;
+        EXPECT_EQ(error, QStringLiteral("ファイルが大きすぎます。")) << size;
+        EXPECT_TRUE(bytes.empty());
+    }
+}
+
 TEST(FileErrorReason, EveryKnownReasonIsJapaneseAndOthersCarryTheNumber)
 {
-    for (const int err : {ENOSPC, EDQUOT, EACCES, EPERM, EROFS, EIO, ENOENT, EISDIR}) {
+    for (const int err : {ENOSPC, EDQUOT, EACCES, EPERM, EROFS, EIO, ENOENT, EISDIR, EOVERFLOW}) {
         const QString reason = FileErrorReason(err);
         EXPECT_TRUE(reason.endsWith(u'。')) << err;
         EXPECT_FALSE(reason.contains(QString::number(err))) << err;
