@@ -5,8 +5,10 @@
 #include <QLabel>
 #include <QPixmap>
 #include <QScreen>
-#include <QWindow>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
+#include <QWindow>
 
 TImageForm* ImageForm = nullptr;
 
@@ -17,13 +19,21 @@ TImageForm::TImageForm(QWidget* owner) : QDialog(owner)
     setFont(PGothicFont());
     setSizeGripEnabled(true);
 
-    Image = new QLabel(this);
+    Image = new QLabel;
     Image->setScaledContents(true);
     Image->setMinimumSize(1, 1);
     Image->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+    // While the picture follows the window (widget resizable) the label never asks for more room than the
+    // window has, so no scroll bar shows and the client area is the picture's alone.
+    scroller_ = new QScrollArea(this);
+    scroller_->setFrameShape(QFrame::NoFrame);
+    scroller_->setMinimumSize(1, 1);
+    scroller_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+    scroller_->setWidgetResizable(true);
+    scroller_->setWidget(Image);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(Image);
+    layout->addWidget(scroller_);
     resize(244, 216);
 }
 
@@ -38,17 +48,33 @@ void TImageForm::FormShow()
     const QPixmap picture = Image->pixmap();
     if (picture.isNull())
         return;
-    // The platform keeps a window within the screen: a picture larger than the screen's free area (a
-    // camera's photograph) gets a window that fits there, with its frame and close box on the screen,
-    // and the picture stretches to it, as it does when the user resizes the window.
-    QSize client = picture.size();
+    // The room the window's client area has on the screen's free area, inside the window's frame.
+    QSize room(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     if (const QScreen* where = screen()) {
         QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
         if (frame.isNull())
             frame = QMargins(8, 32, 8, 8); // not framed by the window manager yet
-        client = client.boundedTo(where->availableGeometry().size().shrunkBy(frame));
+        room = where->availableGeometry().size().shrunkBy(frame);
     }
-    // Height first, then width, as the form resource's sizing does; the window stays resizable.
-    resize(width(), client.height());
-    resize(client.width(), height());
+    const bool fits = picture.width() <= room.width() && picture.height() <= room.height();
+    scroller_->setWidgetResizable(fits);
+    if (fits) {
+        // The client area is the picture; the window stays resizable and the picture stretches with it.
+        resize(picture.size());
+        return;
+    }
+    // A camera's photograph larger than the screen: stretched into a window that fits, it would lose its
+    // proportions, so it keeps its own size and the window, with its close box on the screen, scrolls.
+    Image->resize(picture.size());
+    scroller_->horizontalScrollBar()->setValue(0);
+    scroller_->verticalScrollBar()->setValue(0);
+    const int barHeight = scroller_->horizontalScrollBar()->sizeHint().height();
+    const int barWidth = scroller_->verticalScrollBar()->sizeHint().width();
+    // A scroll bar takes room from the other direction, which may then need a bar of its own.
+    bool across = picture.width() > room.width();
+    bool down = picture.height() > room.height();
+    across = across || (down && picture.width() + barWidth > room.width());
+    down = down || (across && picture.height() + barHeight > room.height());
+    const QSize client(picture.width() + (down ? barWidth : 0), picture.height() + (across ? barHeight : 0));
+    resize(client.boundedTo(room));
 }

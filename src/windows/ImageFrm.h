@@ -1,8 +1,10 @@
 #pragma once
-// The photograph viewer: shows a picture at its own size; the picture stretches with the window.
+// The photograph viewer: shows a picture at its own size; the picture stretches with the window. A picture
+// larger than the screen is shown at its own size in a window that fits the screen, with scroll bars.
 #include <QDialog>
 
 class QLabel;
+class QScrollArea;
 
 class TImageForm : public QDialog
 {
@@ -18,6 +20,8 @@ protected:
 
 private:
     void FormShow();
+
+    QScrollArea* scroller_ = nullptr; // holds Image; scrolls only a picture larger than the screen
 };
 
 extern TImageForm* ImageForm;

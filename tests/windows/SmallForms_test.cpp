@@ -11,9 +11,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -70,37 +73,95 @@ TEST(CalendarForm, TheMonthHeaderReadsYearThenMonth)
     EXPECT_EQ(form.MonthTitle->text(), QStringLiteral("987年3月"));
 }
 
-TEST(ImageForm, ShowsThePictureAtItsOwnSize)
+QPixmap Filled(QSize size, Qt::GlobalColor color)
+{
+    QPixmap picture(size);
+    picture.fill(color);
+    return picture;
+}
+
+TEST(ImageForm, APictureThatFitsIsTheClientAreaAndStretchesWithTheWindow)
 {
     TImageForm form;
     EXPECT_EQ(form.windowTitle(), QStringLiteral("画像表示"));
-    QPixmap picture(640, 480);
-    picture.fill(Qt::red);
-    form.Image->setPixmap(picture);
+    form.Image->setPixmap(Filled(QSize(640, 480), Qt::red));
     form.show();
     EXPECT_EQ(form.size(), QSize(640, 480));
     EXPECT_EQ(form.Image->size(), QSize(640, 480));
     form.hide();
 
-    // A smaller picture shrinks the viewer at the next showing.
-    QPixmap small(120, 90);
-    small.fill(Qt::blue);
-    form.Image->setPixmap(small);
+    // A smaller picture shrinks the viewer at the next showing, also after one larger than the screen.
+    for (const QSize large : {QSize(6000, 4000), QSize(120, 90)}) {
+        form.Image->setPixmap(Filled(large, Qt::green));
+        form.show();
+        form.hide();
+    }
+    form.Image->setPixmap(Filled(QSize(120, 90), Qt::blue));
     form.show();
     EXPECT_EQ(form.size(), QSize(120, 90));
-    form.hide();
+    EXPECT_EQ(form.Image->size(), QSize(120, 90));
 
-    // A camera's picture larger than the screen: the viewer stays on the screen, where its close box
-    // can be reached, and the picture stretches to it.
-    QPixmap large(6000, 4000);
-    large.fill(Qt::green);
-    form.Image->setPixmap(large);
-    form.show();
-    const QRect room = form.screen()->availableGeometry();
-    EXPECT_LE(form.frameGeometry().width(), room.width());
-    EXPECT_LE(form.frameGeometry().height(), room.height());
-    EXPECT_TRUE(room.contains(form.frameGeometry())) << "placed on the screen";
-    EXPECT_EQ(form.Image->size(), form.size());
+    // The user's resizing stretches the picture, without scroll bars.
+    form.resize(300, 90);
+    QApplication::processEvents();
+    EXPECT_EQ(form.Image->size(), QSize(300, 90));
+    const auto* scroller = form.findChild<QScrollArea*>();
+    ASSERT_NE(scroller, nullptr);
+    EXPECT_FALSE(scroller->horizontalScrollBar()->isVisible());
+    EXPECT_FALSE(scroller->verticalScrollBar()->isVisible());
+}
+
+TEST(ImageForm, APictureLargerThanTheScreenKeepsItsOwnSizeInAWindowThatScrolls)
+{
+    struct Case {
+        QSize picture;
+        bool across; // a horizontal scroll bar
+        bool down;   // a vertical scroll bar
+    };
+    const Case cases[] = {
+        {QSize(6000, 4000), true, true}, // a camera's photograph
+        {QSize(3000, 200), true, false}, // a panorama: as high as it is, plus the bar
+        {QSize(200, 3000), false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.picture.width() << "x" << c.picture.height());
+        TImageForm form;
+        // Left half red, right half blue: stretched, both halves would show at once.
+        QPixmap picture = Filled(c.picture, Qt::red);
+        QPainter(&picture).fillRect(QRect(QPoint(c.picture.width() / 2, 0), c.picture), Qt::blue);
+        form.Image->setPixmap(picture);
+        form.show();
+        QApplication::processEvents();
+
+        // The window and its close box stay on the screen.
+        const QRect room = form.screen()->availableGeometry();
+        EXPECT_TRUE(room.contains(form.frameGeometry())) << "placed on the screen";
+        // The picture keeps its own size: one pixel of the picture is one pixel on the screen.
+        EXPECT_EQ(form.Image->size(), c.picture);
+        const auto* scroller = form.findChild<QScrollArea*>();
+        ASSERT_NE(scroller, nullptr);
+        EXPECT_EQ(scroller->horizontalScrollBar()->isVisible(), c.across);
+        EXPECT_EQ(scroller->verticalScrollBar()->isVisible(), c.down);
+        // A side without a bar is the picture's own, with nothing to scroll.
+        const QSize view = scroller->viewport()->size();
+        if (!c.across) {
+            EXPECT_EQ(view.width(), c.picture.width());
+        }
+        if (!c.down) {
+            EXPECT_EQ(view.height(), c.picture.height());
+        }
+
+        if (c.across) {
+            const QPoint rightEdge(view.width() - 1, view.height() / 2);
+            EXPECT_EQ(scroller->viewport()->grab().toImage().pixelColor(rightEdge), QColor(Qt::red));
+            scroller->horizontalScrollBar()->setValue(scroller->horizontalScrollBar()->maximum());
+            EXPECT_EQ(scroller->viewport()->grab().toImage().pixelColor(rightEdge), QColor(Qt::blue));
+            EXPECT_EQ(scroller->horizontalScrollBar()->maximum(), c.picture.width() - view.width());
+        }
+        if (c.down) {
+            EXPECT_EQ(scroller->verticalScrollBar()->maximum(), c.picture.height() - view.height());
+        }
+    }
 }
 
 TEST(MapViewForm, PlaceAddressIsPercentEncodedUtf8)
