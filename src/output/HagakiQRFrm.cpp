@@ -181,6 +181,48 @@ void THagakiQRForm::HagakiQuickRepNeedData(TQuickRep&, bool& moreData)
     moreData = false;
 }
 
+namespace {
+
+// Ends up to this many characters past a line's start are tried one by one, so that a line of
+// ordinary text (at most about 60 characters fit in the memo, 4-pixel "!" the narrowest) breaks at
+// the first end too wide whatever the script's shaping does. Past it the search gallops.
+constexpr size_t kEndsTriedInTurn = 64;
+
+// The first end in (start, n] whose piece from start is too wide, or n + 1 when the rest fits.
+// Past the first kEndsTriedInTurn ends the search doubles the piece until it is too wide, then halves
+// the gap: each try measures a piece at most twice the line, so a line of L characters costs about
+// L log L, not the L squared of trying every end. This finds the first too-wide end as long as a
+// piece never gets narrower when a character is appended, which holds for the texts a customer file
+// can hold (kana, kanji, Latin, kerned pairs, and zero-width control characters); contextual shaping
+// (Arabic) can break it, and then only lines longer than kEndsTriedInTurn may end elsewhere.
+template <typename TooWide> size_t FirstTooWideEnd(size_t start, size_t n, const TooWide& tooWide)
+{
+    const size_t lastTried = n - start < kEndsTriedInTurn ? n : start + kEndsTriedInTurn;
+    for (size_t end = start + 1; end <= lastTried; ++end) {
+        if (tooWide(start, end))
+            return end;
+    }
+    size_t fits = lastTried; // the piece start..fits is narrower than the width
+    size_t wide = 0;         // and start..wide, once found, is not
+    for (size_t length = kEndsTriedInTurn;; length *= 2) {
+        if (fits == n)
+            return n + 1;
+        const size_t end = n - fits < length ? n : fits + length;
+        if (tooWide(start, end)) {
+            wide = end;
+            break;
+        }
+        fits = end;
+    }
+    while (wide - fits > 1) {
+        const size_t middle = fits + (wide - fits) / 2;
+        (tooWide(start, middle) ? wide : fits) = middle;
+    }
+    return wide;
+}
+
+} // namespace
+
 void THagakiQRForm::WrapAddress(QStringList& lines, const QString& text, int width) const
 {
     lines.clear();
@@ -194,20 +236,21 @@ void THagakiQRForm::WrapAddress(QStringList& lines, const QString& text, int wid
     const size_t n = starts.size();
     starts.push_back(text.size());
     const auto piece = [&](size_t from, size_t to) { return text.mid(starts[from], starts[to] - starts[from]); };
+    // The whole piece is measured, never a sum of its characters: kerning and shaping make them differ.
+    const auto tooWide = [&](size_t from, size_t to) { return metrics.horizontalAdvance(piece(from, to)) >= width; };
 
-    size_t start = 0; // first character of the line being built
-    size_t fit = 0;   // end of the longest run from start that stays narrower than width
-    for (size_t end = 1; end <= n; ++end) {
-        while (start < end && metrics.horizontalAdvance(piece(start, end)) >= width) {
-            if (fit <= start)
-                fit = start + 1; // a character wider than the memo on its own still makes progress
-            lines.append(piece(start, fit));
-            start = fit;
+    for (size_t start = 0; start < n;) {
+        const size_t wide = FirstTooWideEnd(start, n, tooWide);
+        if (wide > n) {
+            lines.append(piece(start, n));
+            break;
         }
-        fit = end;
+        // The line ends before the character that made it too wide; a character wider than the memo on
+        // its own still makes a line, so that every line holds at least one.
+        const size_t end = wide - 1 > start ? wide - 1 : start + 1;
+        lines.append(piece(start, end));
+        start = end;
     }
-    if (start < n)
-        lines.append(piece(start, n));
 }
 
 QStringList THagakiQRForm::AddressLines(const QString& address, const QString& address2) const

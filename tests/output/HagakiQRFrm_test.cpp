@@ -16,6 +16,7 @@
 #include <array>
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -373,6 +374,109 @@ TEST_F(HagakiTest, WrappingKeepsEveryCharacterWhole)
 
     form.WrapAddress(lines, QString(), 100);
     EXPECT_TRUE(lines.isEmpty());
+}
+
+// Cuts text as a wrapping that measures the piece from the line's start at every end would: each line
+// ends before the first end whose piece is at least width wide; a character too wide on its own is a
+// line; a surrogate pair is one character. Slow (the square of a line's length) but plainly right.
+QStringList ReferenceWrap(const QFontMetrics& metrics, const QString& text, int width)
+{
+    std::vector<qsizetype> starts;
+    for (qsizetype i = 0; i < text.size();) {
+        starts.push_back(i);
+        i += (text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) ? 2 : 1;
+    }
+    const size_t n = starts.size();
+    starts.push_back(text.size());
+    const auto piece = [&](size_t from, size_t to) { return text.mid(starts[from], starts[to] - starts[from]); };
+    QStringList lines;
+    size_t start = 0;
+    size_t fit = 0;
+    for (size_t end = 1; end <= n; ++end) {
+        while (start < end && metrics.horizontalAdvance(piece(start, end)) >= width) {
+            if (fit <= start)
+                fit = start + 1;
+            lines.append(piece(start, fit));
+            start = fit;
+        }
+        fit = end;
+    }
+    if (start < n)
+        lines.append(piece(start, n));
+    return lines;
+}
+
+TEST_F(HagakiTest, WrappingBreaksWhereMeasuringEveryEndWould)
+{
+    form.WLabel->setFont(form.AddressMemo->Font.ToQFont(form.HagakiQuickRep.Zoom));
+    const QFontMetrics metrics(form.WLabel->font());
+    const QString address =
+        QStringLiteral("北海道札幌市中央区北一条西二丁目三番地四号室五階六七八九十番館ビルディング");
+    const auto run = [](char16_t c, qsizetype n) { return QString(QChar(c)).repeated(n); };
+    // Lines longer than a few dozen characters come from zero-width runs or a very wide memo; both
+    // are in the table, so that both the short and the long lines' search are compared.
+    const QString texts[] = {
+        address,
+        address.repeated(4),
+        QStringLiteral("1-2-3 Marunouchi, Chiyoda-ku, Tokyo 100-0005 AVATAR Tower Wolf; office ffi !!!").repeated(3),
+        QStringLiteral("ｶﾞｰﾃﾞﾝﾋﾙｽﾞ Garden Hills ガーデンヒルズ３Ｆ 〒100-0001 東京都千代田区千代田1-1").repeated(3),
+        QStringLiteral("か\u3099き\u3099く\u3099").repeated(40),           // kana with combining voiced marks
+        QStringLiteral("Cafe\u0301 Re\u0301sume\u0301 ").repeated(20),     // Latin with combining acute
+        QStringLiteral("e") + run(u'\u0301', 300) + address,               // marks piled on one letter
+        run(u'\u000C', 300) + address,                                     // form feeds
+        run(u'\u200B', 200) + address + run(u'\uFEFF', 150) + address,     // zero-width space, BOM
+        QStringLiteral("東\u200B京\uFEFF都\u000C港\u200D区").repeated(30), // one between every kanji
+        run(u'\u000C', 500),                                               // nothing visible at all
+        QString::fromUtf16(u"\U00020BB7").repeated(40),                    // 𠮷, surrogate pairs
+        QString::fromUtf16(u"\U00020BB7田\U00020BB7野家 abc\U00020BB7").repeated(12),
+        QStringLiteral("\u200B") + QString::fromUtf16(u"\U00020BB7") + run(u'\u000C', 100),
+        QStringLiteral("東"),
+        QString(),
+    };
+    const int widths[] = {
+        0,
+        3,                                               // narrower than any character: one a line
+        metrics.horizontalAdvance(QStringLiteral("東")), // a kanji alone is not narrower than this
+        metrics.horizontalAdvance(QStringLiteral("東")) + 1,
+        61,
+        form.AddressMemo->Width,
+        2000, // over a hundred Latin letters a line
+    };
+    for (const QString& text : texts) {
+        for (const int width : widths) {
+            QStringList lines;
+            form.WrapAddress(lines, text, width);
+            EXPECT_EQ(lines, ReferenceWrap(metrics, text, width))
+                << "width " << width << " text " << text.left(20).toStdString() << " (" << text.size() << ")";
+        }
+    }
+    // An invisible run whose length straddles where the search changes its step, ended by a kanji
+    // that alone is too wide: the run is one line and the kanji the next.
+    const int kanji = metrics.horizontalAdvance(QStringLiteral("東"));
+    for (const qsizetype n : {63, 64, 65, 127, 128, 129, 191, 255, 256, 257}) {
+        const QString text = run(u'\u000C', n) + QStringLiteral("東");
+        QStringList lines;
+        form.WrapAddress(lines, text, kanji);
+        EXPECT_EQ(lines, ReferenceWrap(metrics, text, kanji)) << n;
+    }
+}
+
+TEST_F(HagakiTest, LongZeroWidthRunBeforeTheAddressStillWraps)
+{
+    // A customer file can hold thousands of form feeds before the address; the postcard is still
+    // filled, with the address cut as it would be without them.
+    const QString address =
+        QStringLiteral("北海道札幌市中央区北一条西二丁目三番地四号室五階六七八九十番館ビルディング");
+    typCustomerData record = Recipient();
+    record.Address = address;
+    record.Address2.clear();
+    form.FillPostcard(record, Sender());
+    const QStringList alone = form.AddressMemo->Lines;
+    ASSERT_GE(alone.size(), 3);
+
+    record.Address = QString(QChar(u'\u000C')).repeated(20000) + address;
+    form.FillPostcard(record, Sender());
+    EXPECT_EQ(form.AddressMemo->Lines, alone);
 }
 
 TEST_F(HagakiTest, PrintsOnePostcardPageWithEveryItemInItsPlace)
