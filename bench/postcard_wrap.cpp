@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -54,7 +55,8 @@ int main(int argc, char** argv)
     THagakiQRForm form;
     // The font the postcard command gives the measuring label.
     form.WLabel->setFont(form.AddressMemo->Font.ToQFont(form.HagakiQuickRep.Zoom));
-    const QString address = QString::fromUtf8("北海道札幌市中央区北一条西二丁目三番地四号室五階六七八九十番館ビルディング");
+    const QString address =
+        QString::fromUtf8("北海道札幌市中央区北一条西二丁目三番地四号室五階六七八九十番館ビルディング");
     QStringList lines;
 
     // An ordinary long address, the everyday case, for comparison.
