@@ -185,7 +185,7 @@ int32_t DAOFieldTypeFromDeclared(const std::string& declared)
         t += static_cast<char>(std::toupper(ch));
     using namespace DAOFieldType;
     // The engine's own affinity order first (INT, then CHAR/CLOB/TEXT, BLOB, REAL/FLOA/DOUB), refined
-    // by the usual type names of the original engine's dialect.
+    // by the usual type names of Access SQL.
     if (containsNoCase(t, "INT")) {
         if (containsNoCase(t, "BIGINT"))
             return BigInt;
@@ -207,7 +207,7 @@ int32_t DAOFieldTypeFromDeclared(const std::string& declared)
         return LongBinary;
     if (containsNoCase(t, "BINARY"))
         return Binary;
-    // The original dialect's number names that hold none of the words above; as Text they would get
+    // Access SQL's number names that hold none of the words above; as Text they would get
     // quoted values and a blank for an empty cell.
     if (t == "LONG" || containsNoCase(t, "COUNTER") || containsNoCase(t, "AUTOINCREMENT"))
         return Long;

@@ -19,7 +19,7 @@
 
 struct sqlite3;
 
-// Field type codes reported by nsDAODataBase::GetTableFields, those of the original engine so that
+// Field type codes reported by nsDAODataBase::GetTableFields, DAO's own (dbBoolean 1 to dbDecimal 20) so that
 // callers can keep telling text fields (Text, Memo) from the others.
 namespace DAOFieldType {
 constexpr int32_t Boolean = 1;

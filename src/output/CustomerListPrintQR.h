@@ -55,7 +55,7 @@ public:
     explicit TCustomerListQRListForm(QObject* owner = nullptr);
     ~TCustomerListQRListForm() override;
 
-    // --- the form resource ---
+    // --- the report's bands and labels ---
     TQuickRep CustomerQuickRep;
     TQRBand* TitleQRBand = nullptr;
     TQRLabel* TitleLabel = nullptr;

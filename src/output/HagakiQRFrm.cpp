@@ -22,7 +22,7 @@ TQRFont PGothic(int height)
     return TQRFont{QStringLiteral("ＭＳ Ｐゴシック"), height};
 }
 
-// A label of the form resource, sized in the report's millimetres (or to its text when autoSize).
+// A label at its designed place, sized in the report's millimetres (or to its text when autoSize).
 TQRLabel* MakeLabel(TQRBand* band, const char* name, int fontHeight, TAlignment alignment, bool autoSize)
 {
     auto* label = new TQRLabel(band);

@@ -31,8 +31,8 @@ QString EncodeUtf8(QStringView text, const QByteArray& kept, const QByteArray& e
     return QString::fromLatin1(QUrl::toPercentEncoding(whole, kept, escaped));
 }
 
-// The application's windows stay disabled while the mail program is handed the URL, as the shell
-// call did on Windows; the list of windows that were disabled here is what is enabled again.
+// The application's windows stay disabled while the mail program is handed the URL, so no command
+// runs meanwhile; the list of windows that were disabled here is what is enabled again.
 class TaskWindowsDisabled
 {
 public:

@@ -1,6 +1,6 @@
 #pragma once
 // The settings file format as the Windows profile functions read and write it, so a ledgora.ini
-// written by either program opens in the other:
+// written by those functions opens here, and one written here opens with them:
 // - CP932 on disk, lines ending in CR LF;
 // - "[section]" lines (a "[" line without its "]" still opens the section named by the rest of the
 //   line), then "key=value" lines; lines starting with ";" are comments; blanks are space, tab, VT;

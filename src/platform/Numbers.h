@@ -3,7 +3,7 @@
 // strtod would follow a German decimal comma; every number the program writes to or reads from a file
 // or a field goes through these functions instead, so the bytes stay the same under every locale.
 //
-// The parsers follow the C run time's wcstol/wcstod rules as the Windows program saw them: leading
+// The parsers follow the C run time's wcstol/wcstod rules with a 32-bit long: leading
 // blanks skipped, an optional sign, then as many ASCII digits as there are; text that does not begin
 // with a number gives 0 and an end position of 0 (nothing consumed).
 

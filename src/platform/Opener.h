@@ -1,6 +1,6 @@
 #pragma once
-// Hands documents, URLs and mailto links to the desktop, as the Windows program did with
-// ShellExecuteW("open"): the help file, the maker's web pages, a map page, an e-mail.
+// Hands documents, URLs and mailto links to the desktop's "open" action for their type: the help
+// file, the maker's web pages, a map page, an e-mail.
 //
 // The program's opener runs `xdg-open <target>` directly (never through a shell), with the target's
 // bytes unchanged; QDesktopServices is not used because it rewrites escapes such as %2E in URLs.

@@ -84,8 +84,8 @@ TCalendarForm::TCalendarForm(QWidget* owner) : QDialog(owner)
     layout->addWidget(MonthCalendar, 1);
     layout->addLayout(bottom);
 
-    // The designed client area. The original shrinks the form on systems whose own month calendar
-    // is smaller (Windows 10 and later); Qt's calendar needs the designed area on every system.
+    // The designed client area, 244 x 236, on every system: Qt's calendar needs all of it, so the
+    // form never shrinks to a smaller month calendar.
     // A dialog border: the picker keeps its size.
     setFixedSize(244, 236);
     FormCreate();

@@ -21,7 +21,7 @@ TChangeRowSetForm* ChangeRowSetForm = nullptr;
 
 namespace {
 
-// Height of a list row, as the form resource fixes it.
+// Height of a list row: fixed by the window's design, not taken from the font.
 constexpr int kItemHeight = 12;
 
 QString DisplayText(const QString& text)

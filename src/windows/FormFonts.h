@@ -1,6 +1,6 @@
 #pragma once
-// Fonts of the form resources. The Japanese Windows families are mapped to installed fonts by the
-// program's font substitution; here they are only named. A resource height of -n means a character
+// Fonts of the designed windows. The Japanese Windows families are mapped to installed fonts by the
+// program's font substitution; here they are only named. A designed height of -n means a character
 // height of n pixels.
 #include <QFont>
 #include <QString>

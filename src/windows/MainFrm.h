@@ -1,7 +1,7 @@
 #pragma once
 // The main window: the customer grid with its quick search, the command buttons and menus, the
 // status bar; start-up when it is first shown and the saving of the register when it closes.
-// The class is split by concern: MainFrmLayout.cpp builds the window from its form resource,
+// The class is split by concern: MainFrmLayout.cpp builds the window's controls at their places,
 // MainFrmStartup.cpp holds start-up and shut-down, MainFrmGrid.cpp the grid and the quick search.
 #include "controls/Xnsgrid.h"
 #include "data/Customercdef.h"

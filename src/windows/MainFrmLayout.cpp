@@ -1,4 +1,4 @@
-// The main window's layout, built from its form resource: top panel with the command buttons and
+// The main window's layout, every control at its designed place: top panel with the command buttons and
 // the quick search, the grid's place with the "not found" warning behind it, the status bar and the
 // menus. Commands that are not built yet stay present and disabled.
 #include "windows/MainFrm.h"
@@ -29,7 +29,7 @@ TMainForm* MainForm = nullptr;
 
 namespace {
 
-const QColor kLabelColour(0x87, 0x9F, 0xBE); // $BE9F87 of the form resource
+const QColor kLabelColour(0x87, 0x9F, 0xBE); // the labels' light blue, $BE9F87 in BGR order
 const QColor kRed(0xFF, 0x00, 0x00);
 const QColor kBlue(0x00, 0x00, 0xFF);
 const QColor kGreen(0x00, 0x80, 0x00);
@@ -299,7 +299,7 @@ void TMainForm::BuildClientArea()
 
 void TMainForm::InitGrid()
 {
-    // The grid's settings from the form resource.
+    // The grid's designed settings.
     CustomerGrid = new XnsGrid(GridPanel);
     CustomerGrid->setFrameShape(QFrame::Box);
     CustomerGrid->setLineWidth(1);

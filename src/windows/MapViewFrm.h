@@ -1,7 +1,7 @@
 #pragma once
-// The map window. The original embeds the system web browser to show a map service's page for an
-// address; no command shows this window, and the program opens addresses on the map in the user's
-// browser instead. Linux has no such browser control here, so the browser's place is an empty white
+// The map window, laid out to show a map service's page for an address in an embedded web browser;
+// no command shows this window, and the program opens addresses on the map in the user's
+// browser instead. Linux has no system browser control here, so the browser's place is an empty white
 // area and navigation (NavigateAddress) is left out; the address of a place page is built by
 // MapPlaceUrl for whoever opens it.
 #include <QByteArray>

@@ -1,5 +1,5 @@
 #pragma once
-// A status bar of fixed-width panels, as the main window's form resource lays it out. Panels marked
+// A status bar of fixed-width panels, as the main window's design lays it out. Panels marked
 // owner-drawn are painted by the owner's handler; the others are left empty, and the area right of
 // the last panel shows the status tip of the menu item under the mouse.
 #include <QString>

@@ -1,7 +1,7 @@
 #pragma once
 // The entry window: one customer of the register, viewed, added or changed, with its photograph.
 // Created once at start-up and shown modally by the main window's view, add and change commands.
-// The class is split by concern: WarehousingFrmLayout.cpp builds the window from its form resource,
+// The class is split by concern: WarehousingFrmLayout.cpp builds the window's controls at their places,
 // WarehousingFrmModes.cpp holds the modes and the display of a customer, WarehousingFrmSave.cpp the
 // save, WarehousingFrmInput.cpp the field input and the lookups, WarehousingFrmPhoto.cpp the
 // photograph.
@@ -82,7 +82,7 @@ public:
     QWidget* PopupSourceControl = nullptr;
     QString PopupItemText;
 
-    // --- Components (form resource names) ---
+    // --- Components (named as designed; a trailing note says what a name does not) ---
     QWidget* CPanel = nullptr;
     QWidget* LPanel = nullptr;
     QWidget* Panel2 = nullptr;

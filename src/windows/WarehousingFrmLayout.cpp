@@ -1,4 +1,4 @@
-// The entry window built from its form resource: every control at its designed place, with its
+// The entry window's layout: every control at its designed place, with its
 // captions, colours, limits, input-method modes and tab order, and the bindings of its events.
 #include "windows/WarehousingFrm.h"
 

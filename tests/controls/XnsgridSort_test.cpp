@@ -101,7 +101,7 @@ TEST(XnsGridSort, RowsCarryTheirObjectsColumnZeroTextsAndAttributes)
     }
 }
 
-TEST(XnsGridSort, TheSpecifiedThreeRowExampleSwapsThreeWithOneThenTwo)
+TEST(XnsGridSort, SortingABCIntoCABSwapsRowThreeWithOneThenWithTwo)
 {
     XnsGrid grid;
     Fill(grid, {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")});

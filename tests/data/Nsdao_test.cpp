@@ -186,7 +186,7 @@ TEST_F(DaoTest, TableFieldsListPositionsNamesAndTypeCodes)
         {"m", DAOFieldType::Memo},        {"tx", DAOFieldType::Memo},    {"dt", DAOFieldType::Date},
         {"b", DAOFieldType::LongBinary},  {"yn", DAOFieldType::Boolean}, {"c", DAOFieldType::Currency},
         {"untyped", DAOFieldType::Text},
-        // The original dialect's names for numbers, Booleans and memos.
+        // Access SQL's names for numbers, Booleans and memos.
         {"l", DAOFieldType::Long},        {"cn", DAOFieldType::Long},    {"sh", DAOFieldType::Integer},
         {"nb", DAOFieldType::Double},     {"lg", DAOFieldType::Boolean}, {"lc", DAOFieldType::Memo},
     };

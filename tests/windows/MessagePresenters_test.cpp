@@ -58,7 +58,7 @@ protected:
     QTranslator translator;
 };
 
-TEST_F(QMessageBoxPresenterTest, YesNoCancelBoxLooksAsSpecifiedAndEscapeCancels)
+TEST_F(QMessageBoxPresenterTest, YesNoCancelBoxIsPlainTextUnderTheTitleWithYesDefaultAndEscapeCancels)
 {
     bool seen = false;
     WhenBoxShows([&](QMessageBox* box) {
