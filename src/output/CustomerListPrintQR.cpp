@@ -173,10 +173,10 @@ void TCustomerListQRListForm::BuildForm()
     TitleLabel->Width = TitleQRBand->Width;
     FooterLabel->Width = TitleQRBand->Width;
 
-    r.BeforePrint = [this](TQuickRep&) { BeforePrint(); };
-    r.AfterPrint = [this](TQuickRep&) { AfterPrint(); };
-    r.OnNeedData = [this](TQuickRep&, bool& more) { NeedData(more); };
-    r.OnStartPage = [this](TQuickRep&) { StartPage(); };
+    r.BeforePrint = [this](TQuickRep&) { CustomerQuickRepBeforePrint(); };
+    r.AfterPrint = [this](TQuickRep&) { CustomerQuickRepAfterPrint(); };
+    r.OnNeedData = [this](TQuickRep&, bool& more) { CustomerQuickRepNeedData(more); };
+    r.OnStartPage = [this](TQuickRep&) { CustomerQuickRepStartPage(); };
     r.OnBandPlaced = [this](const TQRBand& band, int page, int left, int top) {
         if (PdfRecording)
             PdfConverter.AddPlacedBand(page, band, left, top);
@@ -347,7 +347,7 @@ QImage TCustomerListQRListForm::PhotoCell(const QString& path, int width, int he
     return cell;
 }
 
-void TCustomerListQRListForm::BeforePrint()
+void TCustomerListQRListForm::CustomerQuickRepBeforePrint()
 {
     TQuickRep& r = CustomerQuickRep;
     TitleLabel->Width = TitleQRBand->Width;
@@ -376,7 +376,7 @@ void TCustomerListQRListForm::BeforePrint()
             printed += c.PrintWidth;
     }
 
-    AfterPrint(); // no control of an earlier preparation stays
+    CustomerQuickRepAfterPrint(); // no control of an earlier preparation stays
     int x = CentreColumns && printed <= bandWidth ? static_cast<int>((bandWidth - printed) / 2) : 0;
     const int count = std::min(static_cast<int>(Columns.size()), MaxColumns);
     for (int i = 0; i < count; ++i) {
@@ -438,7 +438,7 @@ void TCustomerListQRListForm::BeforePrint()
     }
 }
 
-void TCustomerListQRListForm::AfterPrint()
+void TCustomerListQRListForm::CustomerQuickRepAfterPrint()
 {
     auto freeSlots = [](auto& list) {
         for (auto*& control : list) {
@@ -452,12 +452,12 @@ void TCustomerListQRListForm::AfterPrint()
     freeSlots(DetailControls);
 }
 
-void TCustomerListQRListForm::StartPage()
+void TCustomerListQRListForm::CustomerQuickRepStartPage()
 {
     FooterLabel->Caption = QStringLiteral("(%1/%2)").arg(CustomerQuickRep.PageNumber()).arg(TotalPages);
 }
 
-void TCustomerListQRListForm::NeedData(bool& moreData)
+void TCustomerListQRListForm::CustomerQuickRepNeedData(bool& moreData)
 {
     moreData = false;
     // A number that left the register since the list was taken prints no row.

@@ -108,10 +108,10 @@ private:
 
     void BuildForm();
     void BuildColumns();
-    void BeforePrint();
-    void AfterPrint();
-    void NeedData(bool& moreData);
-    void StartPage();
+    void CustomerQuickRepBeforePrint();
+    void CustomerQuickRepAfterPrint();
+    void CustomerQuickRepNeedData(bool& moreData);
+    void CustomerQuickRepStartPage();
     void FillDetail(int column, const typCustomerData& record);
     // The lines of a text cell of the column for the record, measured and wrapped in `measure`.
     QStringList CellLines(const typReportColumn& column, const typCustomerData& record, const CellMeasure& measure,
