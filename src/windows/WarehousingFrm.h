@@ -238,9 +238,22 @@ private:
     bool SignPartEditKeyDown(QWidget* field, int key);
     // The window's key preview; true when the key is consumed.
     bool FormKeyDown(int key);
-    // The key filter of a data field; true when the character is discarded.
-    bool FieldKeyPress(QWidget* field, QChar c);
-    void CodeListKeyPress(QComboBox* list, QChar c);
+    // Key filters of the data fields, bound in BindEvents and eventFilter: a discarded character comes
+    // back as QChar().
+    void SignPartEditKeyPress(QChar& key);
+    void ConsecutiveNumberEditKeyPress(QChar& key); // also the branch and the birth date fields
+    void InputRelatedDateKeyPress(QChar& key);
+    void TelephoneEditKeyPress(QChar& key); // the phone and the fax fields
+    void PostCodeEditKeyPress(QChar& key);
+    void eMailEditKeyPress(QChar& key);
+    void TradeNameEditKeyPress(QChar& key); // every free-text one-line field
+    // Enter is discarded once the memo no longer has the focus: the Enter that moved the focus on
+    // adds no line break.
+    void ProductsMemoKeyPress(QChar& key);
+    // Digit keys (and for the importance the letters A to F) select an item; the key goes on to the list.
+    void SeibestuCBoxKeyPress(QChar key);
+    void BloodCBoxKeyPress(QChar key);
+    void ABCCBoxKeyPress(QChar key);
     void FieldEnter(QWidget* field);
     void FieldExit(QWidget* field);
     void ShowCalendar();

@@ -135,8 +135,19 @@ bool TWarehousingForm::eventFilter(QObject* watched, QEvent* e)
         const bool data = std::find(DataControls.begin(), DataControls.end(), widget) != DataControls.end();
         if (data && SignPartEditKeyDown(widget, vkey))
             return true;
-        if (auto* list = qobject_cast<QComboBox*>(watched); list && list != HonorificEdit && !key->text().isEmpty())
-            CodeListKeyPress(list, key->text().at(0));
+        if (key->text().isEmpty())
+            break;
+        if (QChar typed = key->text().at(0); watched == ProductsMemo) {
+            ProductsMemoKeyPress(typed);
+            if (typed.isNull())
+                return true;
+        } else if (watched == SeibestuCBox) {
+            SeibestuCBoxKeyPress(typed);
+        } else if (watched == BloodCBox) {
+            BloodCBoxKeyPress(typed);
+        } else if (watched == ABCCBox) {
+            ABCCBoxKeyPress(typed);
+        }
         break;
     }
     case QEvent::FocusIn:
@@ -223,53 +234,91 @@ void TWarehousingForm::MoveFocus(bool next)
     focusNextPrevChild(next);
 }
 
-bool TWarehousingForm::FieldKeyPress(QWidget* field, QChar c)
+namespace {
+
+void DiscardUnlessAllowed(EntryKeyFilter filter, QChar& key)
 {
-    EntryKeyFilter filter = EntryKeyFilter::AnyButEnter;
-    if (field == SignPartEdit)
-        filter = EntryKeyFilter::SignPart;
-    else if (field == ConsecutiveNumberEdit || field == BranchTurnEdit || field == BirthYearEdit ||
-             field == BirthMonthEdit || field == BirthDayEdit)
-        filter = EntryKeyFilter::Digits;
-    else if (field == CustomerDayEdit)
-        filter = EntryKeyFilter::Date;
-    else if (field == CostEdit || field == FAXEdit)
-        filter = EntryKeyFilter::Telephone;
-    else if (field == PostCodeEdit)
-        filter = EntryKeyFilter::PostCode;
-    else if (field == eMailEdit)
-        filter = EntryKeyFilter::EMail;
-    return !EntryKeyAllowed(filter, c);
+    if (!EntryKeyAllowed(filter, key))
+        key = QChar();
 }
 
-void TWarehousingForm::CodeListKeyPress(QComboBox* list, QChar c)
+} // namespace
+
+void TWarehousingForm::SignPartEditKeyPress(QChar& key)
 {
-    const char16_t u = c.unicode();
+    DiscardUnlessAllowed(EntryKeyFilter::SignPart, key);
+}
+
+void TWarehousingForm::ConsecutiveNumberEditKeyPress(QChar& key)
+{
+    DiscardUnlessAllowed(EntryKeyFilter::Digits, key);
+}
+
+void TWarehousingForm::InputRelatedDateKeyPress(QChar& key)
+{
+    DiscardUnlessAllowed(EntryKeyFilter::Date, key);
+}
+
+void TWarehousingForm::TelephoneEditKeyPress(QChar& key)
+{
+    DiscardUnlessAllowed(EntryKeyFilter::Telephone, key);
+}
+
+void TWarehousingForm::PostCodeEditKeyPress(QChar& key)
+{
+    DiscardUnlessAllowed(EntryKeyFilter::PostCode, key);
+}
+
+void TWarehousingForm::eMailEditKeyPress(QChar& key)
+{
+    DiscardUnlessAllowed(EntryKeyFilter::EMail, key);
+}
+
+void TWarehousingForm::TradeNameEditKeyPress(QChar& key)
+{
+    DiscardUnlessAllowed(EntryKeyFilter::AnyButEnter, key);
+}
+
+void TWarehousingForm::ProductsMemoKeyPress(QChar& key)
+{
+    if (key == QLatin1Char('\r') && focusWidget() != ProductsMemo)
+        key = QChar();
+}
+
+void TWarehousingForm::SeibestuCBoxKeyPress(QChar key)
+{
+    const char16_t u = key.unicode();
+    if (u == u'1')
+        SeibestuCBox->setCurrentIndex(SexMale);
+    else if (u == u'2')
+        SeibestuCBox->setCurrentIndex(SexFemale);
+    else if (u == u'0')
+        SeibestuCBox->setCurrentIndex(SexNotStated);
+}
+
+void TWarehousingForm::BloodCBoxKeyPress(QChar key)
+{
+    const char16_t u = key.unicode();
+    if (u >= u'1' && u <= u'4')
+        BloodCBox->setCurrentIndex(u - u'1');
+    else if (u == u'0')
+        BloodCBox->setCurrentIndex(BloodTypeNotStated);
+}
+
+void TWarehousingForm::ABCCBoxKeyPress(QChar key)
+{
+    const char16_t u = key.unicode();
     int index = -1;
-    if (list == SeibestuCBox) {
-        if (u == u'1')
-            index = SexMale;
-        else if (u == u'2')
-            index = SexFemale;
-        else if (u == u'0')
-            index = SexNotStated;
-    } else if (list == BloodCBox) {
-        if (u >= u'1' && u <= u'4')
-            index = u - u'1';
-        else if (u == u'0')
-            index = BloodTypeNotStated;
-    } else if (list == ABCCBox) {
-        if (u >= u'1' && u <= u'6')
-            index = u - u'1';
-        else if (u >= u'A' && u <= u'F')
-            index = u - u'A';
-        else if (u >= u'a' && u <= u'f')
-            index = u - u'a';
-        else if (u == u'0')
-            index = ABCCBox->count() - 1;
-    }
+    if (u >= u'1' && u <= u'6')
+        index = u - u'1';
+    else if (u >= u'A' && u <= u'F')
+        index = u - u'A';
+    else if (u >= u'a' && u <= u'f')
+        index = u - u'a';
+    else if (u == u'0')
+        index = ABCCBox->count() - 1;
     if (index >= 0)
-        list->setCurrentIndex(index);
+        ABCCBox->setCurrentIndex(index);
 }
 
 void TWarehousingForm::FieldEnter(QWidget* field)

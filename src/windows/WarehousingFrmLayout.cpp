@@ -434,10 +434,22 @@ void TWarehousingForm::BindEvents()
             if (SignPartEditKeyDown(static_cast<QWidget*>(sender), key))
                 key = 0;
         };
-        edit->OnKeyPress = [this](QObject* sender, QChar& key) {
-            if (FieldKeyPress(static_cast<QWidget*>(sender), key))
-                key = QChar();
-        };
     }
+    // The one-line fields' key filters; the memo's and the code lists' come through eventFilter.
+    const auto bindKeyPress = [this](std::initializer_list<XnsSrchItemEdit*> edits,
+                                     void (TWarehousingForm::*handler)(QChar&)) {
+        for (XnsSrchItemEdit* edit : edits)
+            edit->OnKeyPress = [this, handler](QObject*, QChar& key) { (this->*handler)(key); };
+    };
+    bindKeyPress({SignPartEdit}, &TWarehousingForm::SignPartEditKeyPress);
+    bindKeyPress({ConsecutiveNumberEdit, BranchTurnEdit, BirthYearEdit, BirthMonthEdit, BirthDayEdit},
+                 &TWarehousingForm::ConsecutiveNumberEditKeyPress);
+    bindKeyPress({CustomerDayEdit}, &TWarehousingForm::InputRelatedDateKeyPress);
+    bindKeyPress({CostEdit, FAXEdit}, &TWarehousingForm::TelephoneEditKeyPress);
+    bindKeyPress({PostCodeEdit}, &TWarehousingForm::PostCodeEditKeyPress);
+    bindKeyPress({eMailEdit}, &TWarehousingForm::eMailEditKeyPress);
+    bindKeyPress({TradeNameEdit, FuriganaEdit, DiscrimDocFeeEdit, Address2Edit, CompanyEdit, CustomerFeeEdit, PostEdit,
+                  URLEdit, NoteEdit},
+                 &TWarehousingForm::TradeNameEditKeyPress);
     TradeNameEdit->OnChange = [this](QObject*) { TradeNameEditChange(); };
 }
