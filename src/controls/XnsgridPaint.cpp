@@ -2,21 +2,13 @@
 // and the corner-triangle flag never stay behind in stored records.
 #include "controls/Xnsgrid.h"
 
+#include "platform/Text.h"
+
 #include <QPainter>
 #include <QPolygon>
 #include <algorithm>
 
 namespace {
-// Blanks and control characters only (the class library's Trim removes up to U+0020).
-bool IsBlankLine(const QString& s)
-{
-    for (QChar ch : s) {
-        if (ch.unicode() > 0x20)
-            return false;
-    }
-    return true;
-}
-
 bool Inside(const TGridRect& r, int col, int row)
 {
     return col >= r.Left && col <= r.Right && row >= r.Top && row <= r.Bottom;
@@ -196,7 +188,7 @@ void XnsGrid::PaintCell(int ACol, int ARow, const QRect& ARect, TGridDrawState A
             top = H - n * h;
         for (int i = 0; i < n; ++i) {
             const QString& line = WrapLines.at(i);
-            if (IsBlankLine(line))
+            if (IsBlankText(line))
                 continue;
             int x = T.left();
             if (record.PosX == spCenterWrap)

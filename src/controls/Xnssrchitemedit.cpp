@@ -1,5 +1,7 @@
 #include "controls/Xnssrchitemedit.h"
 
+#include "platform/Text.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -43,18 +45,6 @@ private:
 };
 
 } // namespace
-
-// The class library's Trim: only characters up to U+0020 go; the full-width space U+3000 stays.
-QString XnsSrchItemEdit::Trim(const QString& text)
-{
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && text.at(begin).unicode() <= 0x20)
-        ++begin;
-    while (end > begin && text.at(end - 1).unicode() <= 0x20)
-        --end;
-    return text.mid(begin, end - begin);
-}
 
 XnsSrchItemEdit::XnsSrchItemEdit(QWidget* parent) : QLineEdit(parent)
 {

@@ -111,8 +111,6 @@ public:
     void SetText(const QString& value);
     // Text without leading and trailing characters up to U+0020 (U+3000 is kept).
     QString TrimText() const;
-    // The same trimming for any text.
-    static QString Trim(const QString& text);
 
     bool BeBorder() const { return BeBorder_; }
     void SetBeBorder(bool value);

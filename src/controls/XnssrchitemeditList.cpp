@@ -3,6 +3,7 @@
 #include "controls/Xnssrchitemedit.h"
 
 #include "data/MessageBoxes.h"
+#include "platform/Text.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -294,7 +295,7 @@ void XnsSrchItemEdit::ReleasePopup()
 
 void XnsSrchItemEdit::UpdateList(bool force)
 {
-    const bool empty = Trim(text()).isEmpty();
+    const bool empty = IsBlankText(text());
     if (!force && empty) {
         ListTimer->stop();
         HideList();

@@ -1,6 +1,7 @@
 #include "data/Customercdef.h"
 
 #include "data/Settings.h"
+#include "platform/Text.h"
 
 #include <QDate>
 
@@ -62,15 +63,10 @@ QString ZeroFilled(int value, int width)
     return text;
 }
 
-bool IsBlank(QChar c)
-{
-    return c.unicode() <= 0x20;
-}
-
 // One run of ASCII digits with the blanks around it; false when there is none or it is too long.
 bool ScanNumber(QStringView text, qsizetype& pos, int& value, int& digitCount)
 {
-    while (pos < text.size() && IsBlank(text[pos]))
+    while (pos < text.size() && IsTrimmedCodeUnit(text[pos]))
         ++pos;
     const qsizetype start = pos;
     std::int64_t v = 0;
@@ -83,7 +79,7 @@ bool ScanNumber(QStringView text, qsizetype& pos, int& value, int& digitCount)
     digitCount = static_cast<int>(pos - start);
     if (digitCount == 0)
         return false;
-    while (pos < text.size() && IsBlank(text[pos]))
+    while (pos < text.size() && IsTrimmedCodeUnit(text[pos]))
         ++pos;
     value = static_cast<int>(v);
     return true;

@@ -1,9 +1,9 @@
 #include "output/CustomerListPrintQR.h"
 
-#include "controls/Xnssrchitemedit.h"
 #include "data/Customercdef.h"
 #include "data/PhotoFolder.h"
 #include "platform/report/ReportFit.h"
+#include "platform/Text.h"
 
 #include <QFileInfo>
 #include <QFontMetrics>
@@ -11,6 +11,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <limits>
 #include <unordered_map>
 
 TCustomerListQRListForm* CustomerListQRListForm = nullptr;
@@ -62,29 +63,9 @@ QString ImportanceWord(int code)
 // leading minus; anything else (or nothing) is no value.
 int NumericCellValue(const QString& text)
 {
-    if (text.isEmpty() || text.size() > 32)
-        return UnsetInt;
-    long long value = 0;
-    bool negative = false;
-    bool digits = false;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t c = text[i].unicode();
-        if (c == u',')
-            continue;
-        if (c == u'-' && i == 0) {
-            negative = true;
-        } else if (c >= u'0' && c <= u'9') {
-            digits = true;
-            value = value * 10 + (c - u'0');
-            if (value > 2147483647LL)
-                return UnsetInt;
-        } else {
-            return UnsetInt;
-        }
-    }
-    if (!digits)
-        return UnsetInt;
-    return static_cast<int>(negative ? -value : value);
+    // Both signs stop at 2,147,483,647: "-2147483648" is no value either.
+    constexpr std::int64_t kLimit = std::numeric_limits<std::int32_t>::max();
+    return static_cast<int>(ParseGroupedInteger(text, -kLimit, kLimit, GroupedOverflow::NoValue).value_or(UnsetInt));
 }
 
 QStringList SplitLines(const QString& text)
@@ -522,7 +503,7 @@ QStringList TCustomerListQRListForm::CellLines(const typReportColumn& c, const t
     }
     if (c.FieldIndex == kAddressField) {
         QStringList lines;
-        const QString zip = XnsSrchItemEdit::Trim(record.ZipCode);
+        const QString zip = Trim(record.ZipCode);
         if (!zip.isEmpty())
             lines << zip;
         auto addLine = [&](const QString& text) {
@@ -532,7 +513,7 @@ QStringList TCustomerListQRListForm::CellLines(const typReportColumn& c, const t
                 lines += measure.Wrap(text, width);
         };
         addLine(record.Address);
-        const QString second = XnsSrchItemEdit::Trim(record.Address2);
+        const QString second = Trim(record.Address2);
         if (!second.isEmpty())
             addLine(second);
         return lines;

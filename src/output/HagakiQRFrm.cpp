@@ -1,9 +1,9 @@
 #include "output/HagakiQRFrm.h"
 
-#include "controls/Xnssrchitemedit.h"
 #include "data/Customercdef.h"
 #include "data/Settings.h"
 #include "platform/report/ReportFit.h"
+#include "platform/Text.h"
 
 #include <QFontMetrics>
 #include <QLabel>
@@ -261,7 +261,7 @@ QStringList THagakiQRForm::AddressLines(const QString& address, const QString& a
     } else {
         QStringList cut;
         WrapAddress(cut, address, AddressMemo->Width);
-        lines = MemoLines(XnsSrchItemEdit::Trim(cut.join(QStringLiteral("\r\n"))));
+        lines = MemoLines(Trim(cut.join(QStringLiteral("\r\n"))));
     }
     if (!address2.isEmpty())
         lines.append(address2);
@@ -283,7 +283,7 @@ void THagakiQRForm::FillZipBoxes(const ZipBoxes& boxes, const QString& code)
     for (TQRLabel* label : boxes)
         label->Caption.clear();
     size_t g = 0;
-    for (const QChar c : XnsSrchItemEdit::Trim(code)) {
+    for (const QChar c : Trim(code)) {
         if (c < u'0' || c > u'9')
             continue; // hyphens, blanks and full-width digits have no box
         if (g == boxes.size())
@@ -303,12 +303,12 @@ void THagakiQRForm::FillPostcard(const typCustomerData& record, const typHagakiS
     AddressMemo->Font = AddressFont_;
     WLabel->setFont(AddressMemo->Font.ToQFont(HagakiQuickRep.Zoom));
     Address_ = record.Address;
-    Address2_ = XnsSrchItemEdit::Trim(record.Address2);
+    Address2_ = Trim(record.Address2);
     DesignedAddressLines_ = AddressLines(Address_, Address2_);
     AddressMemo->Lines = DesignedAddressLines_;
 
-    CompanyLabel->Caption = XnsSrchItemEdit::Trim(record.Company + u' ' + record.Post);
-    NameLabel->Caption = XnsSrchItemEdit::Trim(record.Name) + u'\u3000' + record.Honorific;
+    CompanyLabel->Caption = Trim(record.Company + u' ' + record.Post);
+    NameLabel->Caption = Trim(record.Name) + u'\u3000' + record.Honorific;
 
     MyAddress1Label->Caption = sender.Address1;
     MyAddress2Label->Caption = sender.Address2;

@@ -1,20 +1,12 @@
 #include "output/Nsqreppdf.h"
 
 #include "platform/Cp932.h"
+#include "platform/Text.h"
 #include "platform/report/QuickRep.h"
 
 #include <cmath>
 
 namespace {
-
-// The class library's TrimRight: blanks and control characters (up to U+0020) at the end go.
-QString TrimRight(const QString& text)
-{
-    qsizetype n = text.size();
-    while (n > 0 && text.at(n - 1).unicode() <= 0x20)
-        --n;
-    return text.left(n);
-}
 
 std::uint32_t PageCodeFor(std::uint8_t paper)
 {

@@ -1,10 +1,10 @@
 #include "output/PostCardSettingFrm.h"
 
-#include "controls/Xnssrchitemedit.h"
 #include "data/FileErrorBox.h"
 #include "data/MessageBoxes.h"
 #include "platform/IniFile.h"
 #include "platform/Numbers.h"
+#include "platform/Text.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -282,7 +282,7 @@ void TPostCardSettingForm::PrintBtnClick()
     typPostCardPos edited = EditPos;
     // What the class library's text-to-real conversion accepts: the whole text is one number.
     for (const Field& field : fields_) {
-        const QString text = XnsSrchItemEdit::Trim(field.edit->text());
+        const QString text = Trim(field.edit->text());
         qsizetype end = 0;
         const double value = ParseDouble(text, &end);
         if (text.isEmpty() || end != text.size() || !std::isfinite(value)) {

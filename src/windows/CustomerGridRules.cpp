@@ -1,8 +1,10 @@
 #include "windows/CustomerGridRules.h"
 
-#include "platform/Numbers.h"
+#include "platform/Text.h"
 
+#include <cstdint>
 #include <cstdlib>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -151,20 +153,10 @@ int CompareGridTexts(const QString& a, const QString& b)
 
 long long GridNumberValue(const QString& text)
 {
-    if (text.isEmpty() || text.size() > 32)
-        return 0;
-    std::string digits;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t c = text.at(i).unicode();
-        if (c == u',')
-            continue;
-        if ((c >= u'0' && c <= u'9') || (c == u'-' && i == 0))
-            digits.push_back(static_cast<char>(c));
-        else
-            return 0;
-    }
-    // At most 32 characters: a value beyond 64 bits saturates instead of overflowing; a lone "-" is 0.
-    return ParseLongLong(digits);
+    // 32 code units hold more digits than 64 bits: such a value sorts at the end it tends to.
+    return ParseGroupedInteger(text, std::numeric_limits<std::int64_t>::min(), std::numeric_limits<std::int64_t>::max(),
+                               GroupedOverflow::Saturate)
+        .value_or(0);
 }
 
 QString ColumnWidthKey(int column)

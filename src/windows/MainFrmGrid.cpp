@@ -6,6 +6,7 @@
 #include "controls/Xnssrchitemedit.h"
 #include "data/Settings.h"
 #include "platform/Numbers.h"
+#include "platform/Text.h"
 #include "windows/CustomerGridRules.h"
 
 #include <QKeyEvent>
@@ -88,10 +89,10 @@ void TMainForm::AppendSortKeySettings(std::vector<std::pair<QString, QString>>& 
 
 void TMainForm::ReadQuickSearch(QString& signPart, QString& serial, QString& branch, QString& name) const
 {
-    signPart = XnsSrchItemEdit::Trim(CustomerNumberUEdit->text());
-    serial = XnsSrchItemEdit::Trim(CustomerNumberLEdit->text());
-    branch = XnsSrchItemEdit::Trim(BranchTurnEdit->text());
-    name = XnsSrchItemEdit::Trim(NameEdit->text());
+    signPart = Trim(CustomerNumberUEdit->text());
+    serial = Trim(CustomerNumberLEdit->text());
+    branch = Trim(BranchTurnEdit->text());
+    name = Trim(NameEdit->text());
 }
 
 namespace {

@@ -9,6 +9,7 @@
 #include "data/ZipTable.h"
 #include "platform/Numbers.h"
 #include "platform/Opener.h"
+#include "platform/Text.h"
 #include "windows/CalendarFrm.h"
 #include "windows/MapViewFrm.h"
 
@@ -404,14 +405,14 @@ void TWarehousingForm::PostCodeEditExit()
 
 void TWarehousingForm::FormatPostCode()
 {
-    const QString code = XnsSrchItemEdit::Trim(PostCodeEdit->Text());
+    const QString code = Trim(PostCodeEdit->Text());
     if (code.size() == 7 && StrToIntDef(code, -1) != -1)
         PostCodeEdit->SetText(code.left(3) + QLatin1Char('-') + code.right(4));
 }
 
 void TWarehousingForm::TradeNameEditChange()
 {
-    if (XnsSrchItemEdit::Trim(TradeNameEdit->Text()).isEmpty())
+    if (Trim(TradeNameEdit->Text()).isEmpty())
         FuriganaEdit->SetText(QString());
 }
 
@@ -450,7 +451,7 @@ void TWarehousingForm::CustomerDayBtnClick()
 
 void TWarehousingForm::ZipToAddressBtnClick()
 {
-    QString code = XnsSrchItemEdit::Trim(PostCodeEdit->Text());
+    QString code = Trim(PostCodeEdit->Text());
     const qsizetype hyphen = code.indexOf(QLatin1Char('-'));
     if (hyphen >= 0)
         code.remove(hyphen, 1);
@@ -470,7 +471,7 @@ void TWarehousingForm::ZipToAddressBtnClick()
 
 void TWarehousingForm::MapBtnClick()
 {
-    const QString address = XnsSrchItemEdit::Trim(DiscrimDocFeeEdit->Text());
+    const QString address = Trim(DiscrimDocFeeEdit->Text());
     if (address.isEmpty()) {
         ShowErrorW(this, u"住所が入力されていません。\n処理を中止します。");
         return;

@@ -6,6 +6,7 @@
 #include "controls/Xnssrchitemedit.h"
 #include "platform/Color.h"
 #include "platform/Numbers.h"
+#include "platform/Text.h"
 #include "windows/MainFrm.h"
 
 #include <QAbstractButton>
@@ -14,6 +15,9 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+
+#include <cstdint>
+#include <limits>
 
 namespace {
 
@@ -31,21 +35,9 @@ void SetBackColour(QWidget* w, TColor colour)
 
 int ParseThousands(const QString& text)
 {
-    if (text.isEmpty() || text.size() > 32)
-        return UnsetInt;
-    QString kept;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (c == QLatin1Char(','))
-            continue;
-        if ((c.unicode() >= u'0' && c.unicode() <= u'9') || (c == QLatin1Char('-') && i == 0))
-            kept.append(c);
-        else
-            return UnsetInt;
-    }
-    // A text of commas alone, or a lone sign, holds no number.
-    const int value = StrToIntDef(kept, UnsetInt);
-    return value;
+    constexpr std::int64_t kMin = std::numeric_limits<std::int32_t>::min();
+    constexpr std::int64_t kMax = std::numeric_limits<std::int32_t>::max();
+    return static_cast<int>(ParseGroupedInteger(text, kMin, kMax, GroupedOverflow::NoValue).value_or(UnsetInt));
 }
 
 // --- Per-control steps ---------------------------------------------------------------------------------
@@ -191,8 +183,8 @@ bool TWarehousingForm::ShowCustomer(const QString& number)
     QString month, day;
     const qsizetype slash = customer.Birthday.indexOf(QLatin1Char('/'));
     if (!customer.Birthday.isEmpty() && slash >= 0) {
-        month = XnsSrchItemEdit::Trim(customer.Birthday.left(slash));
-        day = XnsSrchItemEdit::Trim(customer.Birthday.mid(slash + 1));
+        month = Trim(customer.Birthday.left(slash));
+        day = Trim(customer.Birthday.mid(slash + 1));
     }
     if (!month.isEmpty() && !day.isEmpty()) {
         BirthMonthEdit->SetText(FormatIntW(StrToIntDef(month, 1)));

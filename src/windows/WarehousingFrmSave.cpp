@@ -5,6 +5,7 @@
 
 #include "controls/Xnssrchitemedit.h"
 #include "data/MessageBoxes.h"
+#include "platform/Text.h"
 #include "windows/MainFrm.h"
 #include "windows/SavedTextCheck.h"
 
@@ -121,9 +122,9 @@ void TWarehousingForm::WarehousingManagementBtnClick(QObject* sender)
         ShowErrorW(this, u"登録日が入力されていません");
         return;
     }
-    const int birthYear = ParseThousands(XnsSrchItemEdit::Trim(BirthYearEdit->Text()));
-    const QString monthText = XnsSrchItemEdit::Trim(BirthMonthEdit->Text());
-    const QString dayText = XnsSrchItemEdit::Trim(BirthDayEdit->Text());
+    const int birthYear = ParseThousands(Trim(BirthYearEdit->Text()));
+    const QString monthText = Trim(BirthMonthEdit->Text());
+    const QString dayText = Trim(BirthDayEdit->Text());
     QString birthday;
     if (!monthText.isEmpty() || !dayText.isEmpty()) {
         const int month = ParseThousands(monthText);

@@ -1,6 +1,6 @@
 #include "windows/CustomerGridRules.h"
 
-#include "controls/Xnssrchitemedit.h"
+#include "platform/Text.h"
 
 #include <gtest/gtest.h>
 
@@ -51,9 +51,9 @@ TEST(GridDisplayTexts, CellTextsOfARecord)
 
 TEST(QuickSearch, TrimKeepsTheIdeographicSpace)
 {
-    EXPECT_EQ(XnsSrchItemEdit::Trim(QStringLiteral(" \t山田\r\n ")), QStringLiteral("山田"));
-    EXPECT_EQ(XnsSrchItemEdit::Trim(QStringLiteral("　山田　")), QStringLiteral("　山田　"));
-    EXPECT_EQ(XnsSrchItemEdit::Trim(QStringLiteral("   ")), QString());
+    EXPECT_EQ(Trim(QStringLiteral(" \t山田\r\n ")), QStringLiteral("山田"));
+    EXPECT_EQ(Trim(QStringLiteral("　山田　")), QStringLiteral("　山田　"));
+    EXPECT_EQ(Trim(QStringLiteral("   ")), QString());
 }
 
 TEST(QuickSearch, SignPartSerialBranchAndName)
