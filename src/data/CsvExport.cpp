@@ -1,5 +1,6 @@
 #include "data/CsvExport.h"
 
+#include "data/CustomerCodes.h"
 #include "data/PhotoFolder.h"
 #include "platform/Cp932.h"
 #include "platform/TextFile.h"
@@ -16,42 +17,6 @@ namespace {
 // The exported columns by field index, in the file's order: birth year (8) and birthday (9) are
 // left out, and the photograph (21) comes after the remarks (22).
 constexpr int kExportedFields[] = {0, 1, 2, 3, 4, 5, 6, 7, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 22, 21};
-
-// The export's words for the coded fields. They are the export's own: an unset blood type counts as
-// type A here, while the grid shows it as not stated.
-QStringView SexWord(int sex)
-{
-    if (sex == SexFemale)
-        return u"女性";
-    if (sex == SexMale || sex == UnsetInt)
-        return u"男性";
-    return u"不明";
-}
-
-QStringView BloodTypeWord(int bloodType)
-{
-    switch (bloodType == UnsetInt ? BloodTypeA : bloodType) {
-    case BloodTypeA:
-        return u"Ａ型";
-    case BloodTypeB:
-        return u"Ｂ型";
-    case BloodTypeO:
-        return u"Ｏ型";
-    case BloodTypeAB:
-        return u"ＡＢ型";
-    default:
-        return u"不明";
-    }
-}
-
-QStringView ImportanceWord(int importance)
-{
-    static const char16_t* const grades[] = {u"Ａ", u"Ｂ", u"Ｃ", u"Ｄ", u"Ｅ", u"Ｆ"};
-    const int grade = importance == UnsetInt ? ImportanceA : importance;
-    if (grade >= ImportanceA && grade <= ImportanceF)
-        return grades[grade];
-    return u"未定";
-}
 
 void AppendQuoted(QString& out, QStringView value)
 {
@@ -81,13 +46,13 @@ void AppendLine(QString& out, const typCustomerData& c)
             break;
         }
         case 6:
-            AppendQuoted(out, SexWord(c.Sex));
+            AppendQuoted(out, CodeWord(SexWords, c.Sex, CodeWordPlace::Export));
             break;
         case 7:
-            AppendQuoted(out, BloodTypeWord(c.BloodType));
+            AppendQuoted(out, CodeWord(BloodTypeWords, c.BloodType, CodeWordPlace::Export));
             break;
         case 10:
-            AppendQuoted(out, ImportanceWord(c.Importance));
+            AppendQuoted(out, CodeWord(ImportanceWords, c.Importance, CodeWordPlace::Export));
             break;
         default:
             AppendQuoted(out, c.GetFieldText(field));

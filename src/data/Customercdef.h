@@ -27,6 +27,10 @@ inline constexpr int BloodTypeO = 2;
 inline constexpr int BloodTypeAB = 3;
 inline constexpr int BloodTypeNotStated = 4;
 inline constexpr int ImportanceA = 0; // grades A to F are 0 to 5
+inline constexpr int ImportanceB = 1;
+inline constexpr int ImportanceC = 2;
+inline constexpr int ImportanceD = 3;
+inline constexpr int ImportanceE = 4;
 inline constexpr int ImportanceF = 5;
 inline constexpr int ImportanceUndecided = 99;
 

@@ -1,5 +1,6 @@
 #include "output/CustomerListPrintQR.h"
 
+#include "data/CustomerCodes.h"
 #include "data/Customercdef.h"
 #include "data/PhotoFolder.h"
 #include "platform/report/ReportFit.h"
@@ -21,43 +22,6 @@ namespace {
 constexpr int kPhotoField = 21;
 constexpr int kSummaryField = 5;
 constexpr int kAddressField = 15;
-
-// The report's own words for the coded fields (they differ from the grid's).
-QString SexWord(int code)
-{
-    switch (code == UnsetInt ? 2 : code) {
-    case 0:
-        return QStringLiteral("男性");
-    case 1:
-        return QStringLiteral("女性");
-    default:
-        return QStringLiteral("不明");
-    }
-}
-
-QString BloodTypeWord(int code)
-{
-    switch (code == UnsetInt ? 4 : code) {
-    case 0:
-        return QStringLiteral("Ａ型");
-    case 1:
-        return QStringLiteral("Ｂ型");
-    case 2:
-        return QStringLiteral("Ｏ型");
-    case 3:
-        return QStringLiteral("ＡＢ型");
-    default:
-        return QStringLiteral("不明");
-    }
-}
-
-QString ImportanceWord(int code)
-{
-    const int value = code == UnsetInt ? 0 : code;
-    if (value >= 0 && value <= 5)
-        return QString(QChar(u'A' + value));
-    return QStringLiteral("未定");
-}
 
 // A numeric cell's text as the report reads it: at most 32 characters, "," skipped, digits with a
 // leading minus; anything else (or nothing) is no value.
@@ -521,13 +485,13 @@ QStringList TCustomerListQRListForm::CellLines(const typReportColumn& c, const t
     QString text;
     switch (c.FieldIndex) {
     case 6:
-        text = SexWord(record.Sex);
+        text = CodeWord(SexWords, record.Sex, CodeWordPlace::ListReport).toString();
         break;
     case 7:
-        text = BloodTypeWord(record.BloodType);
+        text = CodeWord(BloodTypeWords, record.BloodType, CodeWordPlace::ListReport).toString();
         break;
     case 10:
-        text = ImportanceWord(record.Importance);
+        text = CodeWord(ImportanceWords, record.Importance, CodeWordPlace::ListReport).toString();
         break;
     default:
         text = record.GetFieldText(c.FieldIndex);

@@ -1,43 +1,49 @@
 #include "windows/CustomerGridRules.h"
 
+#include "data/CustomerCodes.h"
 #include "platform/Text.h"
 
 #include <cstdint>
 #include <cstdlib>
 #include <limits>
+#include <span>
 #include <vector>
 
 namespace {
 
-// The display texts as constants, so that a grid of many rows shares them instead of holding a copy
-// per cell.
+// The grid's words of one table as constant texts, made once, so that a grid of many rows shares them
+// instead of holding a copy per cell.
+class GridWords
+{
+public:
+    explicit GridWords(std::span<const CodeWords> table) : Table(table)
+    {
+        for (const CodeWords& row : table)
+            Texts.push_back(row.Grid.toString());
+    }
+    const QString& operator()(int code) const { return Texts[CodeWordsRow(Table, code)]; }
+
+private:
+    std::span<const CodeWords> Table;
+    std::vector<QString> Texts;
+};
+
 const QString& SexTextRef(int sex)
 {
-    static const QString female = QStringLiteral("女性");
-    static const QString male = QStringLiteral("男性");
-    static const QString unknown = QStringLiteral("不明");
-    if (sex == 1)
-        return female;
-    if (sex == 0 || sex == UnsetInt)
-        return male;
-    return unknown;
+    static const GridWords words(SexWords);
+    return words(sex);
 }
 
 const QString& BloodTypeTextRef(int bloodType)
 {
-    static const QString texts[] = {QStringLiteral("Ａ型"), QStringLiteral("Ｂ型"), QStringLiteral("Ｏ型"),
-                                    QStringLiteral("ＡＢ型"), QStringLiteral("不明")};
-    return bloodType >= 0 && bloodType <= 3 ? texts[bloodType] : texts[4];
+    static const GridWords words(BloodTypeWords);
+    return words(bloodType);
 }
 
 const QString& ImportanceTextRef(int importance)
 {
-    static const QString texts[] = {QStringLiteral("Ａ"), QStringLiteral("Ｂ"), QStringLiteral("Ｃ"),
-                                    QStringLiteral("Ｄ"), QStringLiteral("Ｅ"), QStringLiteral("Ｆ"),
-                                    QStringLiteral("未定")};
-    if (importance == UnsetInt)
-        return texts[0];
-    return importance >= 0 && importance <= 5 ? texts[importance] : texts[6];
+    static const GridWords words(ImportanceWords);
+    return words(importance);
 }
 
 // Birth years as shared texts: the years 0 to 9999 are made once.
