@@ -8,6 +8,7 @@
 #include <QFileInfo>
 
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <system_error>
 #include <unistd.h>
@@ -130,19 +131,12 @@ bool CopyPhotoInto(const QString& photo, const QString& folder)
     // The copy goes to a private file beside the target and replaces it by a rename, so a full disk
     // never leaves a half-copied picture under the customer's name. Unlike the register's files it is
     // not synced: it is a copy, and a sync for each of hundreds of pictures would take seconds.
-    std::string temp = (target.parent_path() / ".ledgora-photo-XXXXXX").string();
-    const int fd = mkstemp(temp.data());
+    const int fd = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return false;
+    const bool copied = CopyFileAtomically(fd, folder + u'/' + photo, Durability::Unsynced);
     ::close(fd);
-    fs::copy_file(source, temp, fs::copy_options::overwrite_existing, ec);
-    if (!ec)
-        fs::rename(temp, target, ec);
-    if (ec) {
-        ::unlink(temp.c_str());
-        return false;
-    }
-    return true;
+    return copied;
 }
 
 int CopyPhotosBeside(const std::vector<const typCustomerData*>& customers, const QString& csvPath)

@@ -227,24 +227,8 @@ std::vector<std::string> listFolder(const fs::path& folder, bool& ok)
 bool copyFileReplacing(const fs::path& source, const struct stat& st, const fs::path& target)
 {
     Fd in(::open(source.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
-    if (in.get() < 0)
+    if (in.get() < 0 || !CopyFileAtomically(in.get(), textOf(target), Durability::Synced))
         return false;
-    AtomicFile out(textOf(target));
-    if (!out.Open())
-        return false;
-    std::vector<char> buf(1 << 16);
-    for (;;) {
-        const ssize_t n = readSome(in.get(), buf.data(), buf.size());
-        if (n < 0)
-            return false;
-        if (n == 0)
-            break;
-        if (!out.Write(std::string_view(buf.data(), static_cast<size_t>(n))))
-            return false;
-    }
-    if (!out.Commit())
-        return false;
-    ::chmod(target.c_str(), st.st_mode & 07777);
     setTimes(target, st.st_mtim, false); // a copy keeps the time of its last change
     return true;
 }

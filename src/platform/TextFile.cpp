@@ -18,6 +18,7 @@
 #include <new>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -132,7 +133,7 @@ bool ReadFileBytes(const QString& path, std::string& bytes, QString* error)
     return true;
 }
 
-AtomicFile::AtomicFile(QString path) : path_(std::move(path)) {}
+AtomicFile::AtomicFile(QString path, Durability durability) : path_(std::move(path)), durability_(durability) {}
 
 AtomicFile::~AtomicFile()
 {
@@ -235,7 +236,7 @@ bool AtomicFile::Commit(QString* error)
         Discard();
         return false;
     }
-    if (::fsync(fd_) != 0) {
+    if (durability_ == Durability::Synced && ::fsync(fd_) != 0) {
         fail(errno, error);
         Discard();
         return false;
@@ -254,6 +255,8 @@ bool AtomicFile::Commit(QString* error)
         return false;
     }
     tempPath_.clear();
+    if (durability_ == Durability::Unsynced)
+        return true;
     // Make the rename itself durable.
     const QByteArray dir = QFile::encodeName(QFileInfo(path_).absolutePath());
     const int dfd = ::open(dir.constData(), O_RDONLY | O_DIRECTORY);
@@ -280,6 +283,36 @@ bool WriteFileAtomically(const QString& path, std::string_view bytes, QString* e
 {
     AtomicFile f(path);
     return f.Open(error) && f.Write(bytes, error) && f.Commit(error);
+}
+
+bool CopyFileAtomically(int sourceFd, const QString& target, Durability durability, QString* error)
+{
+    struct stat st {};
+    if (::fstat(sourceFd, &st) != 0) {
+        setError(error, errno);
+        return false;
+    }
+    AtomicFile out(target, durability);
+    if (!out.Open(error))
+        return false;
+    std::vector<char> buf(1 << 16);
+    for (;;) {
+        const ssize_t n = ::read(sourceFd, buf.data(), buf.size());
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            setError(error, errno);
+            return false;
+        }
+        if (n == 0)
+            break;
+        if (!out.Write(std::string_view(buf.data(), static_cast<size_t>(n)), error))
+            return false;
+    }
+    if (!out.Commit(error))
+        return false;
+    ::chmod(QFile::encodeName(target).constData(), st.st_mode & 07777);
+    return true;
 }
 
 bool IsAtomicFileTemporaryName(const QString& fileName, const QString& targetName)

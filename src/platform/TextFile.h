@@ -25,15 +25,21 @@ bool ReadFileBytes(const QString& path, std::string& bytes, QString* error = nul
 // that holds at most limit bytes, without the size being cut to the width of size_t first.
 bool FileFitsInString(long long fileSize, unsigned long long limit);
 
+// Whether a replaced file reaches the disk before its rename is kept: Synced fsyncs the file before
+// the rename and the folder after it. Unsynced leaves both to the system, for copies that can be made
+// again, where a sync per file would cost seconds over hundreds of files; a crash may then leave an
+// empty or old file under the name, but a failed write never leaves a half-written one.
+enum class Durability { Synced, Unsynced };
+
 // Writes a file whole or not at all. The bytes go to a private temporary file in the target's folder,
-// which is flushed, fsynced and closed, then renamed over the target; the folder is synced last. On
-// any failure the target is left as it was, the temporary file is removed, and false is returned with
-// the reason (platform/FileErrors.h) in *error when given; once a step failed, the later ones give the
-// same reason.
+// which is flushed, fsynced (Durability::Synced) and closed, then renamed over the target; the folder
+// is synced last (Durability::Synced). On any failure the target is left as it was, the temporary
+// file is removed, and false is returned with the reason (platform/FileErrors.h) in *error when
+// given; once a step failed, the later ones give the same reason.
 class AtomicFile
 {
 public:
-    explicit AtomicFile(QString path);
+    explicit AtomicFile(QString path, Durability durability = Durability::Synced);
     ~AtomicFile(); // discards the temporary file unless Commit succeeded
     AtomicFile(const AtomicFile&) = delete;
     AtomicFile& operator=(const AtomicFile&) = delete;
@@ -54,6 +60,7 @@ private:
     void fail(int err, QString* error);
 
     QString path_;
+    Durability durability_;
     std::string tempPath_;
     int fd_ = -1;
     bool failed_ = false;
@@ -73,3 +80,10 @@ int RemoveStaleTemporaryFiles(const QString& folder, const QStringList& targetNa
 
 // Convenience: AtomicFile for a whole byte string.
 bool WriteFileAtomically(const QString& path, std::string_view bytes, QString* error = nullptr);
+
+// Replaces (or creates) target with a copy of the file open as sourceFd, read from where it stands to
+// its end, through an AtomicFile with `durability`; the copy then takes the source's permission bits
+// (a failure to set them is not a failed copy). Returns false, with the reason (platform/FileErrors.h)
+// in *error when given, when reading or replacing fails; the target is then as it was. sourceFd stays
+// open.
+bool CopyFileAtomically(int sourceFd, const QString& target, Durability durability, QString* error = nullptr);

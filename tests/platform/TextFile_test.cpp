@@ -12,6 +12,7 @@
 #include <chrono>
 #include <fcntl.h>
 #include <filesystem>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -177,6 +178,51 @@ TEST_F(AtomicFileTest, AFileLargerThanAStringCanHoldIsRefusedWithAReason)
         EXPECT_EQ(error, QStringLiteral("ファイルが大きすぎます。")) << size;
         EXPECT_TRUE(bytes.empty());
     }
+}
+
+// A copy replaces its target whole at either durability and takes the source's permission bits; a
+// copy that fails part-way leaves the old target and no temporary file.
+TEST_F(AtomicFileTest, CopiesReplaceTheirTargetWholeOrNotAtAll)
+{
+    const std::string picture("\xff\xd8\0\r\n\x1a", 6);
+    const QString source = path("source.jpg");
+    ASSERT_TRUE(WriteFileAtomically(source, picture));
+    ASSERT_EQ(::chmod(QFile::encodeName(source).constData(), 0640), 0);
+    const QString target = path("target.jpg");
+    for (const Durability durability : {Durability::Synced, Durability::Unsynced}) {
+        SCOPED_TRACE(durability == Durability::Synced ? "synced" : "unsynced");
+        ASSERT_TRUE(WriteFileAtomically(target, "an older picture of another length"));
+        ASSERT_EQ(::chmod(QFile::encodeName(target).constData(), 0600), 0);
+
+        const int fd = ::open(QFile::encodeName(source).constData(), O_RDONLY);
+        ASSERT_GE(fd, 0);
+        AtomicFile::SetFailAfterBytesForTests(3);
+        QString error;
+        EXPECT_FALSE(CopyFileAtomically(fd, target, durability, &error));
+        EXPECT_EQ(error, QStringLiteral("ディスクの空き容量が不足しています。"));
+        AtomicFile::SetFailAfterBytesForTests(-1);
+        std::string bytes;
+        ASSERT_TRUE(ReadFileBytes(target, bytes));
+        EXPECT_EQ(bytes, "an older picture of another length");
+        EXPECT_EQ(entries(), (QStringList{QStringLiteral("source.jpg"), QStringLiteral("target.jpg")}));
+
+        ASSERT_EQ(::lseek(fd, 0, SEEK_SET), 0);
+        EXPECT_TRUE(CopyFileAtomically(fd, target, durability));
+        ::close(fd);
+        ASSERT_TRUE(ReadFileBytes(target, bytes));
+        EXPECT_EQ(bytes, picture);
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(target).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0640u);
+        EXPECT_EQ(entries(), (QStringList{QStringLiteral("source.jpg"), QStringLiteral("target.jpg")}));
+    }
+    // A folder that is not there: the reason, and nothing made.
+    const int fd = ::open(QFile::encodeName(source).constData(), O_RDONLY);
+    ASSERT_GE(fd, 0);
+    QString error;
+    EXPECT_FALSE(CopyFileAtomically(fd, path("no/such/folder/x.jpg"), Durability::Unsynced, &error));
+    ::close(fd);
+    EXPECT_EQ(error, QStringLiteral("ファイルまたはフォルダーが見つかりません。"));
 }
 
 TEST(FileErrorReason, EveryKnownReasonIsJapaneseAndOthersCarryTheNumber)
