@@ -3,10 +3,15 @@
 # same input. Each program starts in a fresh program folder holding the same settings and plain
 # customer file and closes again; their customer.dat and ledgora.ini must be byte-identical. Each
 # build's PDF writer writes the same sample; the text of the two PDF files must be identical.
+# Both builds need the test hooks (LEDGORA_TEST_HOOKS=ON): the run is steered by the test switches.
 # Usage: tools/compare-builds.sh <build folder> <build folder>
 set -euo pipefail
 cd "$(dirname "$0")/.."
 [ $# -eq 2 ] || { echo "usage: $0 <build folder> <build folder>" >&2; exit 2; }
+for build in "$@"; do
+  grep -qx 'LEDGORA_TEST_HOOKS:BOOL=ON' "$build/CMakeCache.txt" 2>/dev/null ||
+    { echo "$build is not a build with -DLEDGORA_TEST_HOOKS=ON" >&2; exit 2; }
+done
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 

@@ -89,8 +89,12 @@ LEDGORA_HPDF_FUNCTIONS(LEDGORA_HPDF_FORWARD)
 
 QString PdfLibraryFileName()
 {
+#if LEDGORA_TEST_HOOKS
     const QString chosen = qEnvironmentVariable("LEDGORA_TEST_PDF_LIBRARY");
-    return chosen.isEmpty() ? QStringLiteral(LEDGORA_HPDF_FILE) : chosen;
+    if (!chosen.isEmpty())
+        return chosen;
+#endif
+    return QStringLiteral(LEDGORA_HPDF_FILE);
 }
 
 bool LoadPdfLibrary(QString* error)

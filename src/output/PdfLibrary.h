@@ -6,7 +6,7 @@
 #include <QString>
 
 // The file the program loads the library from ("libhpdf-2.3.0.so"); empty when the library is linked.
-// The test-only variable LEDGORA_TEST_PDF_LIBRARY names another file.
+// In a build with LEDGORA_TEST_HOOKS, the test-only variable LEDGORA_TEST_PDF_LIBRARY names another file.
 QString PdfLibraryFileName();
 
 // Makes the library ready: opens its file and looks up every function the PDF writer calls, once.

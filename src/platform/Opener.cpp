@@ -1,6 +1,8 @@
 #include "platform/Opener.h"
 
+#if LEDGORA_TEST_HOOKS
 #include "platform/TestLog.h"
+#endif
 
 #include <QFileInfo>
 #include <QProcess>
@@ -43,10 +45,12 @@ bool XdgOpener::Open(const QString& target)
     return QProcess::startDetached(QStringLiteral("xdg-open"), {target});
 }
 
+#if LEDGORA_TEST_HOOKS
 bool TestLogOpener::Open(const QString& target)
 {
     return AppendTestLogLine(QStringLiteral("open ") + EscapeForTestLog(target));
 }
+#endif
 
 Opener* SetOpener(Opener* opener)
 {
@@ -71,9 +75,11 @@ bool OpenTarget(const QString& target)
 std::unique_ptr<Opener> InstallProgramOpener()
 {
     std::unique_ptr<Opener> opener;
+#if LEDGORA_TEST_HOOKS
     if (!TestLogPath().isEmpty())
         opener = std::make_unique<TestLogOpener>();
-    else
+#endif
+    if (!opener)
         opener = std::make_unique<XdgOpener>();
     SetOpener(opener.get());
     return opener;

@@ -1,5 +1,7 @@
 #include "platform/TestKeys.h"
 
+#if LEDGORA_TEST_HOOKS
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -109,3 +111,5 @@ void StartTestKeys(QWidget* mainWindow)
     const QPointer<QWidget> target(mainWindow);
     QTimer::singleShot(kKeyIntervalMs, mainWindow, [target, keys] { TypeFrom(target, keys, 0); });
 }
+
+#endif

@@ -1,5 +1,7 @@
 #include "platform/TestLog.h"
 
+#if LEDGORA_TEST_HOOKS
+
 #include <QFile>
 
 QString TestLogPath()
@@ -45,3 +47,5 @@ QString EscapeForTestLog(const QString& text)
     }
     return out;
 }
+
+#endif

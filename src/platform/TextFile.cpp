@@ -22,6 +22,7 @@
 
 namespace {
 
+#if LEDGORA_TEST_HOOKS
 std::atomic<long long> g_failAfter{-1};
 std::atomic<long long> g_written{0};
 
@@ -37,6 +38,7 @@ int refusedIn(const QString& folder)
         return 0;
     return QDir::cleanPath(QFileInfo(folder).absoluteFilePath()) == g_refusingFolder ? g_refusingErrno : 0;
 }
+#endif
 
 void setError(QString* error, int err)
 {
@@ -140,6 +142,7 @@ AtomicFile::~AtomicFile()
     Discard();
 }
 
+#if LEDGORA_TEST_HOOKS
 void AtomicFile::SetFailAfterBytesForTests(long long bytes)
 {
     g_failAfter = bytes;
@@ -152,6 +155,7 @@ void AtomicFile::SetRefusingFolderForTests(const QString& folder, int errnoValue
     g_refusingFolder = folder.isEmpty() ? QString() : QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
     g_refusingErrno = folder.isEmpty() ? 0 : errnoValue;
 }
+#endif
 
 bool AtomicFile::Open(QString* error)
 {
@@ -162,10 +166,12 @@ bool AtomicFile::Open(QString* error)
         slash != std::string_view::npos)
         dir.assign(target.constData(), slash == 0 ? 1 : slash);
     const std::string base = QFile::encodeName(QFileInfo(path_).fileName()).toStdString();
+#if LEDGORA_TEST_HOOKS
     if (const int refused = refusedIn(QFile::decodeName(QByteArray::fromStdString(dir)))) {
         fail(refused, error);
         return false;
     }
+#endif
     tempPath_ = dir + "/." + base + ".XXXXXX";
     fd_ = ::mkstemp(tempPath_.data());
     if (fd_ < 0) {
@@ -205,6 +211,7 @@ bool AtomicFile::Write(std::string_view bytes, QString* error)
     size_t left = bytes.size();
     while (left > 0) {
         size_t chunk = left;
+#if LEDGORA_TEST_HOOKS
         const long long limit = g_failAfter.load();
         if (limit >= 0) {
             const long long room = limit - g_written.load();
@@ -215,6 +222,7 @@ bool AtomicFile::Write(std::string_view bytes, QString* error)
             if (static_cast<long long>(chunk) > room)
                 chunk = static_cast<size_t>(room);
         }
+#endif
         const ssize_t n = ::write(fd_, p, chunk);
         if (n < 0) {
             if (errno == EINTR)
@@ -222,7 +230,9 @@ bool AtomicFile::Write(std::string_view bytes, QString* error)
             fail(errno, error);
             return false;
         }
+#if LEDGORA_TEST_HOOKS
         g_written += n;
+#endif
         p += n;
         left -= static_cast<size_t>(n);
     }

@@ -49,12 +49,14 @@ public:
     bool Commit(QString* error = nullptr);
     void Discard();
 
+#if LEDGORA_TEST_HOOKS
     // Test seam: every AtomicFile fails its writes once this many bytes have been written in this
     // process (negative switches it off). CI runs as root, so permissions cannot make writes fail.
     static void SetFailAfterBytesForTests(long long bytes);
     // Test seam: every AtomicFile whose target lies in this folder fails to open with errnoValue, as a
     // read-only or broken folder would (an empty folder switches it off).
     static void SetRefusingFolderForTests(const QString& folder, int errnoValue);
+#endif
 
 private:
     void fail(int err, QString* error);

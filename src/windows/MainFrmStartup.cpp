@@ -35,13 +35,15 @@ int IntSetting(const char* key, const char* defaultValue)
     return ParseLong(ReadSetting(QString::fromUtf8(key), QString::fromUtf8(defaultValue)));
 }
 
-// For end-to-end tests only: LEDGORA_TEST_FAIL_STARTUP_STEP=<n> makes start-up step n (1 to 8) fail
-// before it runs, as an exception in that step would. An ordinary start never sets it.
-void StartupStep(int step)
+// For end-to-end tests only, in a build with LEDGORA_TEST_HOOKS: LEDGORA_TEST_FAIL_STARTUP_STEP=<n>
+// makes start-up step n (1 to 8) fail before it runs, as an exception in that step would.
+void StartupStep([[maybe_unused]] int step)
 {
+#if LEDGORA_TEST_HOOKS
     static const int failing = qEnvironmentVariableIntValue("LEDGORA_TEST_FAIL_STARTUP_STEP");
     if (step == failing)
         throw std::runtime_error("start-up step failed (test)");
+#endif
 }
 
 // The window system holds positions and sizes in 16 bits; a stored value beyond them (a settings file
@@ -161,13 +163,14 @@ void TMainForm::FormShow()
         });
     }
 
+#if LEDGORA_TEST_HOOKS
     // For end-to-end tests only: LEDGORA_TEST_CLOSE_AFTER_MS=<ms> closes the main window that many
-    // milliseconds after a successful start-up, exactly as its close box would. An ordinary start
-    // never sets it.
+    // milliseconds after a successful start-up, exactly as its close box would.
     bool ok = false;
     const int closeAfter = qEnvironmentVariableIntValue("LEDGORA_TEST_CLOSE_AFTER_MS", &ok);
     if (ok && closeAfter >= 0)
         QTimer::singleShot(closeAfter, this, &QWidget::close);
+#endif
 }
 
 void TMainForm::closeEvent(QCloseEvent* e)

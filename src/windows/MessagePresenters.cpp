@@ -1,6 +1,8 @@
 #include "windows/MessagePresenters.h"
 
+#if LEDGORA_TEST_HOOKS
 #include "platform/TestLog.h"
+#endif
 
 #include <QCheckBox>
 #include <QMessageBox>
@@ -83,6 +85,7 @@ int QMessageBoxPresenter::Present(const MessageRequest& request)
     }
 }
 
+#if LEDGORA_TEST_HOOKS
 TestLogPresenter::TestLogPresenter(QStringList answers) : answers_(std::move(answers)) {}
 
 int TestLogPresenter::Present(const MessageRequest& request)
@@ -101,17 +104,20 @@ int TestLogPresenter::Present(const MessageRequest& request)
         return request.buttons == MessageButtons::YesNoCancel ? IdCancel : IdNo;
     return IdYes;
 }
+#endif
 
 std::unique_ptr<MessagePresenter> InstallProgramMessagePresenter()
 {
     std::unique_ptr<MessagePresenter> presenter;
+#if LEDGORA_TEST_HOOKS
     if (!TestLogPath().isEmpty()) {
         const QString answers = qEnvironmentVariable("LEDGORA_TEST_ANSWERS");
         presenter = std::make_unique<TestLogPresenter>(answers.isEmpty() ? QStringList()
                                                                          : answers.split(u','));
-    } else {
-        presenter = std::make_unique<QMessageBoxPresenter>();
     }
+#endif
+    if (!presenter)
+        presenter = std::make_unique<QMessageBoxPresenter>();
     SetMessagePresenter(presenter.get());
     return presenter;
 }

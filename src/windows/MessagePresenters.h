@@ -1,7 +1,7 @@
 #pragma once
 // The program's two message presenters (data/MessagePresenter.h).
 //
-// Environment (end-to-end tests only):
+// Environment (end-to-end tests only; read only in a build with LEDGORA_TEST_HOOKS):
 //   LEDGORA_TEST_LOG      a file name: instead of showing boxes, append one UTF-8 line per box,
 //                         "<kind>\t<caption>\t<text>" with kind as KindName gives it and "\", LF, CR
 //                         and TAB in caption and text escaped as "\\", "\n", "\r", "\t".
@@ -23,6 +23,7 @@ public:
     int Present(const MessageRequest& request) override;
 };
 
+#if LEDGORA_TEST_HOOKS
 // Writes each box to the test log and answers from a list.
 class TestLogPresenter final : public MessagePresenter
 {
@@ -34,8 +35,9 @@ private:
     QStringList answers_;
     qsizetype next_ = 0;
 };
+#endif
 
-// The presenter the program installs: a TestLogPresenter when LEDGORA_TEST_LOG is set, else a
-// QMessageBoxPresenter. Installs it (SetMessagePresenter) and returns it; the caller keeps it alive
+// The presenter the program installs: a QMessageBoxPresenter, or a TestLogPresenter when
+// LEDGORA_TEST_LOG is set in a build with the test hooks. Installs it (SetMessagePresenter) and returns it; the caller keeps it alive
 // for as long as boxes may be shown.
 std::unique_ptr<MessagePresenter> InstallProgramMessagePresenter();

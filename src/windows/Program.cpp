@@ -6,7 +6,9 @@
 #include "platform/Fonts.h"
 #include "platform/FileDialogs.h"
 #include "platform/Opener.h"
+#if LEDGORA_TEST_HOOKS
 #include "platform/TestKeys.h"
+#endif
 
 #include "output/CustomerListPrintQR.h"
 #include "output/HagakiQRFrm.h"
@@ -105,8 +107,10 @@ int RunProgram(int argc, char** argv)
         CustomerListQRListForm = new TCustomerListQRListForm(MainForm);
 
         MainForm->show();
+#if LEDGORA_TEST_HOOKS
         // End-to-end tests may type keys into the program once it has started.
         StartTestKeys(MainForm);
+#endif
         QApplication::exec();
     } catch (const std::exception& error) {
         // What the class library's exception box would show: the message, and the program ends.
