@@ -21,7 +21,8 @@ check() { # target, forbidden (extended regex over target and library names)
       queue[1] = start; seen[start] = 1; n = 1
       for (i = 1; i <= n; i++) {
         k = split(to[queue[i]], next_, "\n")
-        for (j = 1; j <= k; j++) if (next_[j] != "" && !(next_[j] in seen)) { seen[next_[j]] = 1; queue[++n] = next_[j] }
+        for (j = 1; j <= k; j++)
+          if (next_[j] != "" && !(next_[j] in seen)) { seen[next_[j]] = 1; queue[++n] = next_[j] }
       }
       for (t in seen) print t
     }' "$work/deps.dot")

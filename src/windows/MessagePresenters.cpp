@@ -112,8 +112,7 @@ std::unique_ptr<MessagePresenter> InstallProgramMessagePresenter()
 #if LEDGORA_TEST_HOOKS
     if (!TestLogPath().isEmpty()) {
         const QString answers = qEnvironmentVariable("LEDGORA_TEST_ANSWERS");
-        presenter = std::make_unique<TestLogPresenter>(answers.isEmpty() ? QStringList()
-                                                                         : answers.split(u','));
+        presenter = std::make_unique<TestLogPresenter>(answers.isEmpty() ? QStringList() : answers.split(u','));
     }
 #endif
     if (!presenter)

@@ -38,6 +38,6 @@ private:
 #endif
 
 // The presenter the program installs: a QMessageBoxPresenter, or a TestLogPresenter when
-// LEDGORA_TEST_LOG is set in a build with the test hooks. Installs it (SetMessagePresenter) and returns it; the caller keeps it alive
-// for as long as boxes may be shown.
+// LEDGORA_TEST_LOG is set in a build with the test hooks. Installs it (SetMessagePresenter) and returns
+// it; the caller keeps it alive for as long as boxes may be shown.
 std::unique_ptr<MessagePresenter> InstallProgramMessagePresenter();
