@@ -40,12 +40,11 @@ QStringList SplitLines(const QString& text)
     return lf.split(u'\n');
 }
 
-// Phone and fax numbers, postal codes, dates and e-mail addresses are read as one token: such a cell
-// fits only on one line.
+// Phone and fax numbers, postal codes, dates (the date columns, and the birth year and birthday) and
+// e-mail addresses are read as one token: such a cell fits only on one line.
 bool KeepsOneLine(const typReportColumn& column)
 {
     switch (column.FieldIndex) {
-    case 1:  // 登録日
     case 8:  // 生年
     case 9:  // 誕生日
     case 14: // 郵便番号
