@@ -1,8 +1,9 @@
 #include "support/GermanLocale.h"
 
+#include "support/ChildProcess.h"
+
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QStringList>
 #include <clocale>
 
@@ -15,11 +16,11 @@ const char* EnterGermanLocale(const QTemporaryDir& dir)
             return name;
     if (!dir.isValid() || !QFileInfo::exists(QStringLiteral("/usr/share/i18n/locales/de_DE")))
         return nullptr;
-    QProcess localedef;
-    localedef.start(QStringLiteral("localedef"),
-                    {QStringLiteral("-i"), QStringLiteral("de_DE"), QStringLiteral("-f"), QStringLiteral("UTF-8"),
-                     dir.filePath(QStringLiteral("de_DE.UTF-8"))});
-    if (!localedef.waitForFinished(60000) || localedef.exitCode() != 0)
+    ChildRun localedef;
+    localedef.Program = QStringLiteral("localedef");
+    localedef.Arguments = {QStringLiteral("-i"), QStringLiteral("de_DE"), QStringLiteral("-f"), QStringLiteral("UTF-8"),
+                           dir.filePath(QStringLiteral("de_DE.UTF-8"))};
+    if (!RunChild(localedef).Succeeded())
         return nullptr;
     qputenv("LOCPATH", QFile::encodeName(dir.path()));
     return std::setlocale(LC_ALL, "de_DE.UTF-8") ? "de_DE.UTF-8" : nullptr;

@@ -1,17 +1,19 @@
 #include "support/PopplerTools.h"
 
-#include <QProcess>
+#include "support/ChildProcess.h"
+
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
 QString RunTool(const QString& program, const QStringList& args, bool* ok)
 {
-    QProcess process;
-    process.start(program, args);
-    const bool finished = process.waitForFinished(60000);
+    ChildRun run;
+    run.Program = program;
+    run.Arguments = args;
+    const ChildResult result = RunChild(run);
     if (ok)
-        *ok = finished && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
-    return QString::fromUtf8(process.readAllStandardOutput());
+        *ok = result.Succeeded();
+    return QString::fromStdString(result.Output);
 }
 
 std::vector<QSizeF> PdfPageSizes(const QString& path)

@@ -1,11 +1,11 @@
 #include "ProgramFolder.h"
 
 #include "platform/TextFile.h"
+#include "support/ChildProcess.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <gtest/gtest.h>
 
 ProgramFolder::ProgramFolder()
@@ -67,22 +67,19 @@ ProgramFolder::Result ProgramFolder::Run(const QStringList& args, const QProcess
     for (const QString& key : env.keys())
         full.insert(key, env.value(key));
 
-    QProcess process;
-    process.setProcessEnvironment(full);
-    process.setWorkingDirectory(dir_.path());
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(Binary(), args);
-    result.started = process.waitForStarted(timeoutMs);
-    if (!result.started)
-        return result;
-    if (!process.waitForFinished(timeoutMs)) {
-        result.timedOut = true;
-        process.kill();
-        process.waitForFinished(5000);
-    }
-    result.output = QString::fromUtf8(process.readAll());
-    result.crashed = process.exitStatus() == QProcess::CrashExit;
-    result.exitCode = process.exitCode();
+    ChildRun run;
+    run.Program = Binary();
+    run.Arguments = args;
+    run.WorkingFolder = dir_.path();
+    run.Environment = full.toStringList();
+    run.MergeErrors = true;
+    run.TimeoutMs = timeoutMs;
+    const ChildResult child = RunChild(run);
+    result.started = child.Started;
+    result.timedOut = child.TimedOut;
+    result.crashed = child.Crashed;
+    result.exitCode = child.ExitCode;
+    result.output = QString::fromStdString(child.Output);
     return result;
 }
 

@@ -1,13 +1,16 @@
 #include "support/SqliteTool.h"
 
-#include <QProcess>
+#include "support/ChildProcess.h"
+
 #include <gtest/gtest.h>
 
 QString sqliteTool(const QString& file, const QString& sql)
 {
-    QProcess p;
-    p.start(QStringLiteral("sqlite3"), {QStringLiteral("-batch"), file, sql});
-    EXPECT_TRUE(p.waitForFinished(30000));
-    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
-    return QString::fromUtf8(p.readAllStandardOutput());
+    ChildRun run;
+    run.Program = QStringLiteral("sqlite3");
+    run.Arguments = {QStringLiteral("-batch"), file, sql};
+    run.TimeoutMs = 30000;
+    const ChildResult result = RunChild(run);
+    EXPECT_TRUE(result.Succeeded()) << result.Errors;
+    return QString::fromStdString(result.Output);
 }
