@@ -13,12 +13,12 @@
 
 struct ChildRun
 {
-    QString Program;                  // a path, or a name looked up in PATH
+    QString Program; // a path, or a name looked up in PATH
     QStringList Arguments;
-    QString WorkingFolder;            // "" keeps this process's
-    QStringList Environment;          // "NAME=value" entries; empty passes this process's environment
-    bool MergeErrors = false;         // standard error into Output instead of Errors
-    int TimeoutMs = 60000;            // then the child is killed
+    QString WorkingFolder;    // "" keeps this process's
+    QStringList Environment;  // "NAME=value" entries; empty passes this process's environment
+    bool MergeErrors = false; // standard error into Output instead of Errors
+    int TimeoutMs = 60000;    // then the child is killed
 };
 
 struct ChildResult
@@ -27,8 +27,8 @@ struct ChildResult
     bool TimedOut = false; // killed after the timeout
     bool Crashed = false;  // ended by a signal, the kill after a timeout included
     int ExitCode = -1;
-    std::string Output;    // standard output (with standard error when merged)
-    std::string Errors;    // standard error, when not merged
+    std::string Output; // standard output (with standard error when merged)
+    std::string Errors; // standard error, when not merged
 
     bool Succeeded() const { return Started && !TimedOut && !Crashed && ExitCode == 0; }
 };
