@@ -4,9 +4,8 @@
 
 #include <QString>
 
-// The folder of the running binary (/proc/self/exe), without a trailing separator. Works before any
-// QCoreApplication exists (the customer list reads the settings file during static initialisation).
-// Returns "." if the link cannot be read.
+// The folder of the running binary (/proc/self/exe), without a trailing separator. Reads nothing but
+// that link, so it works before any QCoreApplication exists. Returns "." if the link cannot be read.
 QString GetExeDir();
 
 // Test seam: makes GetExeDir return this folder instead (an empty text switches it off again).

@@ -1,7 +1,7 @@
 #pragma once
-// Files as the program's C run time saw them in text mode, and the one way every replaced file is
-// written: a temporary file in the same folder, flushed, synced and closed with every result checked,
-// then renamed over the old file.
+// Text files with CR LF line ends (read with every CR LF turned into LF, written with every LF turned
+// into CR LF), and the one way every replaced file is written: a temporary file in the same folder,
+// flushed, synced and closed with every result checked, then renamed over the old file.
 
 #include <QString>
 #include <QStringList>

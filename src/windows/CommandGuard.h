@@ -1,7 +1,7 @@
 #pragma once
-// Every command of a window runs through RunCommand, as the class library ran its event handlers:
-// an exception that leaves the handler ends the command where it stood, and its message is shown in
-// an error box owned by the window. No exception ever reaches Qt's event loop.
+// Every command of a window runs through RunCommand: an exception that leaves the handler ends the
+// command where it stood, and its message is shown in an error box owned by the window. No exception
+// ever reaches Qt's event loop.
 #include <functional>
 
 class QObject;

@@ -113,7 +113,7 @@ int RunProgram(int argc, char** argv)
 #endif
         QApplication::exec();
     } catch (const std::exception& error) {
-        // What the class library's exception box would show: the message, and the program ends.
+        // An exception that reaches this far ends the program; its message is shown in an error box first.
         ShowErrorW(nullptr, u"%s", QString::fromUtf8(error.what()));
     } catch (...) {
         ShowErrorW(nullptr, u"%s", QString());
