@@ -78,6 +78,12 @@ void TypeKey(QKeyCombination key, QWidget* fallback)
     QWindow* window = nullptr;
     if (QWidget* popup = QApplication::activePopupWidget())
         window = popup->window()->windowHandle();
+    // A modal window blocks every other one, so the keyboard is its own even before the platform has
+    // made it the focused window (on a busy machine that can come after the next key is due).
+    if (!window) {
+        if (QWidget* modal = QApplication::activeModalWidget(); modal && usable(modal->windowHandle()))
+            window = modal->windowHandle();
+    }
     if (!window && usable(QGuiApplication::focusWindow()))
         window = QGuiApplication::focusWindow();
     if (!window && QApplication::activeWindow() && usable(QApplication::activeWindow()->windowHandle()))
