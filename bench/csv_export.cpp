@@ -80,7 +80,7 @@ int main()
         const bool ok = WriteCustomerCsv(path, listed) == CsvWriteResult::Written;
         const double fileMs = Since(start);
         const auto copyStart = std::chrono::steady_clock::now();
-        const int copied = CopyPhotosBeside(listed, path);
+        const int copied = CopyPhotosBeside(listed, path).Copied;
         const double copyMs = Since(copyStart);
         std::string bytes;
         ReadFileBytes(path, bytes);

@@ -3,10 +3,13 @@
 #include "data/CustomerCodes.h"
 #include "data/PhotoFolder.h"
 #include "platform/Cp932.h"
+#include "platform/FileErrors.h"
 #include "platform/TextFile.h"
 
 #include <QFileInfo>
+#include <QSet>
 
+#include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
@@ -107,12 +110,17 @@ CsvWriteResult WriteCustomerCsv(const QString& path, const std::vector<const typ
     return CsvWriteResult::Written;
 }
 
-bool CopyPhotoInto(const QString& photo, const QString& folder)
+PhotoCopyResult CopyPhotoInto(const QString& photo, const QString& folder, QString* error)
 {
+    const auto failed = [error](int err) {
+        if (error)
+            *error = FileErrorReason(err);
+        return PhotoCopyResult::Failed;
+    };
     // A name that is not a bare file name (a path, "..") names no photograph of the PHOTO folder.
     const QString sourcePath = PhotoFilePath(photo);
     if (sourcePath.isEmpty())
-        return false;
+        return PhotoCopyResult::Skipped;
     namespace fs = std::filesystem;
     fs::path source;
     fs::path target;
@@ -122,33 +130,54 @@ bool CopyPhotoInto(const QString& photo, const QString& folder)
     } catch (const fs::filesystem_error&) {
         // A name that has no form on disk (a lone surrogate has none in UTF-8) names no file: the
         // picture is skipped as a missing one is. Every later call takes an error code and never throws.
-        return false;
+        return PhotoCopyResult::Skipped;
     }
     // A CSV file saved into the PHOTO folder itself would copy every photograph onto itself.
     std::error_code ec;
-    if (fs::equivalent(source, target, ec) || !fs::is_regular_file(source, ec))
-        return false;
+    if (fs::equivalent(source, target, ec))
+        return PhotoCopyResult::Skipped;
+    // No file of that name in PHOTO, or something else than a file there: nothing to copy. A name
+    // that cannot be looked at (a link that leads to itself) is a photograph that cannot be read.
+    if (!fs::is_regular_file(source, ec))
+        return ec && ec != std::errc::no_such_file_or_directory && ec != std::errc::not_a_directory
+                   ? failed(ec.value())
+                   : PhotoCopyResult::Skipped;
     // The copy goes to a private file beside the target and replaces it by a rename, so a full disk
     // never leaves a half-copied picture under the customer's name. Unlike the register's files it is
     // not synced: it is a copy, and a sync for each of hundreds of pictures would take seconds.
     const int fd = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
-        return false;
-    const bool copied = CopyFileAtomically(fd, folder + u'/' + photo, Durability::Unsynced);
+        return errno == ENOENT ? PhotoCopyResult::Skipped : failed(errno);
+    const bool copied = CopyFileAtomically(fd, folder + u'/' + photo, Durability::Unsynced, error);
     ::close(fd);
-    return copied;
+    return copied ? PhotoCopyResult::Copied : PhotoCopyResult::Failed;
 }
 
-int CopyPhotosBeside(const std::vector<const typCustomerData*>& customers, const QString& csvPath)
+PhotosBesideResult CopyPhotosBeside(const std::vector<const typCustomerData*>& customers, const QString& csvPath)
 {
     const QFileInfo csv(csvPath);
     const QString folder = csv.absolutePath();
-    int copied = 0;
+    PhotosBesideResult result;
+    QSet<QString> failed;
     for (const typCustomerData* customer : customers) {
-        if (customer->Photo.isEmpty() || customer->Photo == csv.fileName())
+        const QString& photo = customer->Photo;
+        if (photo.isEmpty() || photo == csv.fileName())
             continue;
-        if (CopyPhotoInto(customer->Photo, folder))
-            ++copied;
+        QString reason;
+        switch (CopyPhotoInto(photo, folder, &reason)) {
+        case PhotoCopyResult::Copied:
+            ++result.Copied;
+            break;
+        case PhotoCopyResult::Skipped:
+            break;
+        case PhotoCopyResult::Failed:
+            // Customers who share a picture name it once.
+            if (!failed.contains(photo)) {
+                failed.insert(photo);
+                result.Failures.push_back({photo, reason});
+            }
+            break;
+        }
     }
-    return copied;
+    return result;
 }

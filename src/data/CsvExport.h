@@ -33,13 +33,33 @@ enum class CsvWriteResult {
 CsvWriteResult WriteCustomerCsv(const QString& path, const std::vector<const typCustomerData*>& customers,
                                 QString* error = nullptr);
 
+// How the copy of one photograph ended.
+enum class PhotoCopyResult {
+    Copied,
+    Skipped, // nothing to copy: no such file in PHOTO (or a name that is not a bare file name or has no
+             // form on disk), or the folder is PHOTO itself, where the picture already is
+    Failed,  // the photograph is in PHOTO but could not be read or its copy not written
+};
+
 // Copies PHOTO/<photo> of the program's folder into folder, replacing a file of that name there in one
-// rename. Returns false (nothing copied, nothing changed) when the name is not a bare file name or has
-// no form on disk, the source is not a readable file, the copy cannot be written, or source and target
-// are the same file. Never throws for a name.
-bool CopyPhotoInto(const QString& photo, const QString& folder);
+// rename. Anything but Copied changes nothing there: a file of that name stays as it was. On Failed the
+// reason (platform/FileErrors.h) goes to *error when given. Never throws for a name.
+PhotoCopyResult CopyPhotoInto(const QString& photo, const QString& folder, QString* error = nullptr);
+
+// A photograph that is in PHOTO but was not copied beside the export.
+struct PhotoCopyFailure
+{
+    QString Photo;  // the file name, as the customer's record holds it
+    QString Reason; // why, as platform/FileErrors.h words it
+};
+
+struct PhotosBesideResult
+{
+    int Copied = 0;
+    std::vector<PhotoCopyFailure> Failures; // in the customers' order, each photograph once
+};
 
 // Copies the photographs of these customers into the folder of the CSV file at csvPath, each with
 // CopyPhotoInto, leaving out one that has the CSV file's own name (it would replace the export).
-// Pictures that are missing or cannot be copied are skipped. Returns how many were copied.
-int CopyPhotosBeside(const std::vector<const typCustomerData*>& customers, const QString& csvPath);
+// Pictures missing from PHOTO are skipped; the ones that could not be copied are listed.
+PhotosBesideResult CopyPhotosBeside(const std::vector<const typCustomerData*>& customers, const QString& csvPath);

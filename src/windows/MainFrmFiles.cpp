@@ -10,7 +10,30 @@
 #include "data/ZipConvert.h"
 #include "windows/CompanyInfoFrm.h"
 
+#include <algorithm>
 #include <vector>
+
+namespace {
+
+// The photographs named one to a line: a box taller than the screen would hide its button, so a long
+// list ends with how many more there are.
+constexpr size_t kListedPhotoFailures = 20;
+
+// What the user reads when the CSV file was written but photographs were not copied beside it: each
+// photograph by its file name, which is its name in PHOTO and beside the CSV file alike, and the
+// reason.
+QString PhotoCopyFailureText(const std::vector<PhotoCopyFailure>& failures)
+{
+    QString text = QStringLiteral("CSVファイルは出力しましたが、次の写真はコピーできませんでした。");
+    const size_t listed = std::min(failures.size(), kListedPhotoFailures);
+    for (size_t i = 0; i < listed; ++i)
+        text += u'\n' + failures[i].Photo + QStringLiteral("：") + failures[i].Reason;
+    if (failures.size() > listed)
+        text += QStringLiteral("\nほか%1枚の写真もコピーできませんでした。").arg(failures.size() - listed);
+    return text;
+}
+
+} // namespace
 
 void TMainForm::CSVMenuClick()
 {
@@ -35,8 +58,14 @@ void TMainForm::CSVMenuClick()
         ShowFileError(this, FileAccess::Write, path, error);
         return;
     }
-    // A photograph that is missing or cannot be copied is skipped without a message.
-    CopyPhotosBeside(listed, path);
+    // A photograph missing from PHOTO is skipped without a message; one that is there but could not be
+    // copied is named instead of the completion message, since a picture of an earlier export may
+    // still stand under its name beside the CSV file.
+    const PhotosBesideResult photos = CopyPhotosBeside(listed, path);
+    if (!photos.Failures.empty()) {
+        ShowWarningW(this, u"%s", PhotoCopyFailureText(photos.Failures));
+        return;
+    }
     ShowInfoW(this, u"顧客情報のCSVファイルへの出力が完了しました。エクセル等で読込んで使用してください。");
 }
 

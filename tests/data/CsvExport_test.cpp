@@ -1,16 +1,21 @@
 #include "data/CsvExport.h"
 
+#include "platform/FileErrors.h"
 #include "platform/TextFile.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include "support/FileBytes.h"
 #include "support/TempExeDir.h"
 
+#include <cerrno>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -184,23 +189,30 @@ TEST_F(CsvExportFileTest, PhotographIsCopiedByteForByteReplacingAFileOfThatName)
     PutFileBytes(Photo(QStringLiteral("A1-0001.jpg")), picture);
     const QString target = out.filePath(QStringLiteral("A1-0001.jpg"));
     PutFileBytes(target, "an older picture of another length");
-    EXPECT_TRUE(CopyPhotoInto(QStringLiteral("A1-0001.jpg"), out.path()));
+    EXPECT_EQ(CopyPhotoInto(QStringLiteral("A1-0001.jpg"), out.path()), PhotoCopyResult::Copied);
     EXPECT_EQ(FileBytes(target), picture);
 }
 
-TEST_F(CsvExportFileTest, PhotographsThatAreNotCopied)
+TEST_F(CsvExportFileTest, PhotographsThatAreNotThereAreSkippedWithoutAReason)
 {
     PutFileBytes(Photo(QStringLiteral("p.jpg")), "picture");
     PutFileBytes(out.filePath(QStringLiteral("secret")), "outside");
-    // A missing picture, names that would reach outside the folders, and the folder itself.
-    for (const char* name : {"missing.jpg", "../secret", "..\\secret", "sub/p.jpg", ".", "..", ""})
-        EXPECT_FALSE(CopyPhotoInto(QString::fromUtf8(name), out.path())) << name;
+    ASSERT_TRUE(QDir(program.Path()).mkpath(QStringLiteral("PHOTO/folder.jpg")));
+    // A missing picture, a folder in PHOTO, names that would reach outside the folders, and the folder
+    // itself.
+    for (const char* name : {"missing.jpg", "folder.jpg", "../secret", "..\\secret", "sub/p.jpg", ".", "..", ""}) {
+        QString error;
+        EXPECT_EQ(CopyPhotoInto(QString::fromUtf8(name), out.path(), &error), PhotoCopyResult::Skipped) << name;
+        EXPECT_EQ(error, QString()) << name;
+    }
     EXPECT_EQ(FileBytes(out.filePath(QStringLiteral("secret"))), "outside");
     EXPECT_EQ(QDir(out.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("secret")});
 
     // An export saved into PHOTO would copy each picture onto itself: it is left alone.
-    EXPECT_FALSE(CopyPhotoInto(QStringLiteral("p.jpg"), program.FilePath(QStringLiteral("PHOTO"))));
-    EXPECT_FALSE(CopyPhotoInto(QStringLiteral("p.jpg"), program.FilePath(QStringLiteral("PHOTO/../PHOTO"))));
+    EXPECT_EQ(CopyPhotoInto(QStringLiteral("p.jpg"), program.FilePath(QStringLiteral("PHOTO"))),
+              PhotoCopyResult::Skipped);
+    EXPECT_EQ(CopyPhotoInto(QStringLiteral("p.jpg"), program.FilePath(QStringLiteral("PHOTO/../PHOTO"))),
+              PhotoCopyResult::Skipped);
     EXPECT_EQ(FileBytes(Photo(QStringLiteral("p.jpg"))), "picture");
 }
 
@@ -215,9 +227,91 @@ TEST_F(CsvExportFileTest, PhotographsGoBesideTheExportButNeverOverIt)
     const typCustomerData none = Sato();
     const QString csv = out.filePath(QStringLiteral("list.csv"));
     PutFileBytes(csv, "the export");
-    EXPECT_EQ(CopyPhotosBeside({&a, &named, &none}, csv), 1);
+    const PhotosBesideResult result = CopyPhotosBeside({&a, &named, &none}, csv);
+    EXPECT_EQ(result.Copied, 1);
+    EXPECT_TRUE(result.Failures.empty());
     EXPECT_EQ(FileBytes(out.filePath(QStringLiteral("a.jpg"))), "picture a");
     EXPECT_EQ(FileBytes(csv), "the export");
+}
+
+TEST_F(CsvExportFileTest, PhotographsThatCannotBeCopiedAreListedWithTheirReasonsAndChangeNothing)
+{
+    // PHOTO holds a.jpg and b.jpg; gone.jpg is missing and is never listed. The export folder holds a
+    // picture of b.jpg from an earlier export.
+    struct Case
+    {
+        const char* what;
+        std::function<void(const QString& folder)> arrange;
+        std::vector<std::pair<QString, QString>> failures; // photograph, reason
+    };
+    const QString a = QStringLiteral("a.jpg");
+    const QString b = QStringLiteral("b.jpg");
+    const QString readOnly = QStringLiteral("読み取り専用のため書き込めません。");
+    const QString ioError = QStringLiteral("ディスクの読み書き中にエラーが発生しました。");
+    const Case cases[] = {
+        {"a folder in the way of b.jpg",
+         [&](const QString& folder) {
+             QFile::remove(folder + u'/' + b);
+             ASSERT_TRUE(QDir(folder).mkdir(b));
+             PutFileBytes(folder + u'/' + b + QStringLiteral("/inside"), "kept");
+         },
+         {{b, QStringLiteral("同じ名前のフォルダーがあります。")}}},
+        {"a read-only folder",
+         [](const QString& folder) { AtomicFile::SetRefusingFolderForTests(folder, EROFS); },
+         {{a, readOnly}, {b, readOnly}}},
+        {"an I/O error",
+         [](const QString& folder) { AtomicFile::SetRefusingFolderForTests(folder, EIO); },
+         {{a, ioError}, {b, ioError}}},
+        {"a disk that is full after a.jpg",
+         [](const QString&) { AtomicFile::SetFailAfterBytesForTests(9); },
+         {{b, QStringLiteral("ディスクの空き容量が不足しています。")}}},
+        {"a link in PHOTO that leads to itself",
+         [&](const QString&) {
+             QFile::remove(Photo(b));
+             ASSERT_TRUE(QFile::link(b, Photo(b)));
+         },
+         {{b, FileErrorReason(ELOOP)}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PutFileBytes(Photo(a), "picture a");
+        QFile::remove(Photo(b));
+        PutFileBytes(Photo(b), "picture b");
+        QTemporaryDir folder;
+        ASSERT_TRUE(folder.isValid());
+        PutFileBytes(folder.filePath(b), "b of an earlier export");
+        typCustomerData withA = Sato();
+        withA.Photo = a;
+        typCustomerData withGone = Sato();
+        withGone.Photo = QStringLiteral("gone.jpg");
+        typCustomerData withB = Sato();
+        withB.Photo = b;
+        typCustomerData alsoB = withB; // a picture two customers share is named once
+        c.arrange(folder.path());
+        const PhotosBesideResult result =
+            CopyPhotosBeside({&withA, &withGone, &withB, &alsoB}, folder.filePath(QStringLiteral("list.csv")));
+        AtomicFile::SetRefusingFolderForTests(QString(), 0);
+        AtomicFile::SetFailAfterBytesForTests(-1);
+
+        // Compared as UTF-8, which a failure prints readably.
+        std::vector<std::pair<std::string, std::string>> listed, expected;
+        for (const PhotoCopyFailure& f : result.Failures)
+            listed.emplace_back(f.Photo.toStdString(), f.Reason.toStdString());
+        for (const auto& [photo, reason] : c.failures)
+            expected.emplace_back(photo.toStdString(), reason.toStdString());
+        EXPECT_EQ(listed, expected);
+        const bool aFailed = c.failures.front().first == a;
+        EXPECT_EQ(result.Copied, aFailed ? 0 : 1);
+        EXPECT_EQ(FileBytes(folder.filePath(a)), aFailed ? MissingFile : "picture a");
+        // What stood under b.jpg stays as it was, and no half-copied file is left behind.
+        if (QFileInfo(folder.filePath(b)).isDir())
+            EXPECT_EQ(FileBytes(folder.filePath(b + QStringLiteral("/inside"))), "kept");
+        else
+            EXPECT_EQ(FileBytes(folder.filePath(b)), "b of an earlier export");
+        QStringList names = QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        names.removeOne(a);
+        EXPECT_EQ(names, QStringList{b});
+    }
 }
 
 TEST_F(CsvExportFileTest, APhotographNameNoFileCanHaveIsSkippedAsAMissingOne)
@@ -228,15 +322,17 @@ TEST_F(CsvExportFileTest, APhotographNameNoFileCanHaveIsSkippedAsAMissingOne)
     const QString lone = QStringLiteral("x") + QChar(u'\xD800') + QStringLiteral(".jpg");
     const QString trailing = QStringLiteral("y") + QChar(u'\xDC00');
     for (const QString& name : {lone, trailing}) {
-        EXPECT_FALSE(CopyPhotoInto(name, out.path()));
+        EXPECT_EQ(CopyPhotoInto(name, out.path()), PhotoCopyResult::Skipped);
         // Also as the folder the export is saved in.
-        EXPECT_FALSE(CopyPhotoInto(QStringLiteral("a.jpg"), out.filePath(name)));
+        EXPECT_EQ(CopyPhotoInto(QStringLiteral("a.jpg"), out.filePath(name)), PhotoCopyResult::Skipped);
     }
     typCustomerData odd = Sato();
     odd.Photo = lone;
     typCustomerData a = Sato();
     a.Photo = QStringLiteral("a.jpg");
-    EXPECT_EQ(CopyPhotosBeside({&odd, &a}, out.filePath(QStringLiteral("list.csv"))), 1);
+    const PhotosBesideResult result = CopyPhotosBeside({&odd, &a}, out.filePath(QStringLiteral("list.csv")));
+    EXPECT_EQ(result.Copied, 1);
+    EXPECT_TRUE(result.Failures.empty());
     EXPECT_EQ(FileBytes(out.filePath(QStringLiteral("a.jpg"))), "picture a");
     EXPECT_EQ(QDir(out.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("a.jpg")});
 }

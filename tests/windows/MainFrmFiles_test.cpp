@@ -13,6 +13,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -173,6 +174,85 @@ TEST_F(MainFilesTest, CancelWritesNothingAndAFailedWriteIsNoSuccess)
     EXPECT_EQ(presenter.boxes[1].text, QStringLiteral("CSVファイル[") + chosen +
                                            QStringLiteral("]のオープンに失敗しました。正しくないパスかアクセス権が"
                                                           "存在しない可能性があります。"));
+}
+
+TEST_F(MainFilesTest, PhotographsThatWereNotCopiedAreNamedInsteadOfTheCompletion)
+{
+    Customers.PutCustomer(Customer("00-0001", "a", "00-0001.jpg"));
+    Customers.PutCustomer(Customer("00-0002", "b", "00-0002.png"));
+    Customers.PutCustomer(Customer("00-0003", "c", "gone.jpg"));
+    Customers.PutCustomer(Customer("00-0004", "d", "00-0004.jpg"));
+    PutFileBytes(program.FilePath(QStringLiteral("PHOTO/00-0001.jpg")), "jpeg 1");
+    PutFileBytes(program.FilePath(QStringLiteral("PHOTO/00-0002.png")), "png 2");
+    PutFileBytes(program.FilePath(QStringLiteral("PHOTO/00-0004.jpg")), "jpeg 4");
+    TMainForm form;
+    form.SortKeys = {3, 0, 0}; // by name
+    Start(form);
+
+    // A run where every photograph is copied gives the CSV bytes to compare with.
+    ASSERT_TRUE(QDir(out.path()).mkdir(QStringLiteral("clean")));
+    Choose(out.filePath(QStringLiteral("clean/list.csv")));
+    form.CSVMenuClick();
+    const std::string csv = FileBytes(out.filePath(QStringLiteral("clean/list.csv")));
+    ASSERT_NE(csv, MissingFile);
+    ASSERT_EQ(presenter.boxes.size(), 1u);
+    EXPECT_EQ(presenter.boxes[0].text, kDone);
+
+    // Beside the next export a folder stands in the way of 00-0002.png, and the disk is full once the
+    // CSV file, 00-0001.jpg and the refused copy of 00-0002.png are written. 00-0004.jpg of an earlier
+    // export stays.
+    const QString folder = out.filePath(QStringLiteral("failing"));
+    ASSERT_TRUE(QDir(folder).mkpath(QStringLiteral("00-0002.png")));
+    PutFileBytes(folder + QStringLiteral("/00-0004.jpg"), "an earlier picture");
+    Choose(folder + QStringLiteral("/list.csv"));
+    AtomicFile::SetFailAfterBytesForTests(static_cast<long long>(csv.size() + std::string("jpeg 1png 2").size()));
+    form.CSVMenuClick();
+    AtomicFile::SetFailAfterBytesForTests(-1);
+
+    EXPECT_EQ(FileBytes(folder + QStringLiteral("/list.csv")), csv);
+    EXPECT_EQ(FileBytes(folder + QStringLiteral("/00-0001.jpg")), "jpeg 1");
+    EXPECT_TRUE(QFileInfo(folder + QStringLiteral("/00-0002.png")).isDir());
+    EXPECT_EQ(FileBytes(folder + QStringLiteral("/00-0004.jpg")), "an earlier picture");
+    ASSERT_EQ(presenter.boxes.size(), 2u);
+    EXPECT_EQ(presenter.boxes[1].kind, MessageKind::Warning);
+    EXPECT_EQ(presenter.boxes[1].owner, &form);
+    EXPECT_EQ(presenter.boxes[1].text,
+              QStringLiteral("CSVファイルは出力しましたが、次の写真はコピーできませんでした。\n"
+                             "00-0002.png：同じ名前のフォルダーがあります。\n"
+                             "00-0004.jpg：ディスクの空き容量が不足しています。"));
+}
+
+TEST_F(MainFilesTest, ALongListOfPhotographsNotCopiedEndsWithHowManyMore)
+{
+    QString expected = QStringLiteral("CSVファイルは出力しましたが、次の写真はコピーできませんでした。");
+    for (int i = 1; i <= 22; ++i) {
+        const std::string number = QStringLiteral("00-%1").arg(i, 4, 10, QLatin1Char('0')).toStdString();
+        const std::string photo = number + ".jpg";
+        Customers.PutCustomer(Customer(number.c_str(), "x", photo.c_str()));
+        PutFileBytes(program.FilePath(QStringLiteral("PHOTO/") + QString::fromStdString(photo)), "jpeg");
+        if (i <= 20)
+            expected +=
+                u'\n' + QString::fromStdString(photo) + QStringLiteral("：ディスクの空き容量が不足しています。");
+    }
+    expected += QStringLiteral("\nほか2枚の写真もコピーできませんでした。");
+    TMainForm form;
+    Start(form);
+
+    // The disk is full once the CSV file is written.
+    const QString chosen = out.filePath(QStringLiteral("list.csv"));
+    Choose(chosen);
+    form.CSVMenuClick();
+    const long long csvSize = static_cast<long long>(FileBytes(chosen).size());
+    QDir(out.path()).removeRecursively();
+    ASSERT_TRUE(QDir().mkpath(out.path()));
+    Choose(chosen);
+    AtomicFile::SetFailAfterBytesForTests(csvSize);
+    form.CSVMenuClick();
+    AtomicFile::SetFailAfterBytesForTests(-1);
+    EXPECT_EQ(QDir(out.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("list.csv")});
+    ASSERT_EQ(presenter.boxes.size(), 2u);
+    EXPECT_EQ(presenter.boxes[1].kind, MessageKind::Warning);
+    EXPECT_EQ(presenter.boxes[1].text, expected);
 }
 
 TEST_F(MainFilesTest, DataConversionWritesZipCsvSilentlyAndKeepsTheLoadedTable)
