@@ -6,6 +6,7 @@
 #include "data/Customercdef.h"
 #include "data/FileErrorBox.h"
 #include "data/MessageBoxes.h"
+#include "data/PhotoFolder.h"
 #include "data/Settings.h"
 #include "data/ZipConvert.h"
 #include "data/ZipTable.h"
@@ -125,6 +126,10 @@ void TMainForm::FormShow()
                                   kStaleTemporaryAgeSeconds);
         RemoveStaleTemporaryFiles(QFileInfo(SettingsFilePath()).absolutePath(),
                                   {QStringLiteral("ledgora.ini"), QStringLiteral("zip.csv")}, kStaleTemporaryAgeSeconds);
+        // A photograph taken in is written under a name made from the customer's number; only the
+        // temporaries of such names, never the user's own files there. (Not the folder of a CSV export:
+        // the user chose that one.)
+        RemoveStaleTemporaryFiles(PhotoFolderPath(), IsPhotoFileName, kStaleTemporaryAgeSeconds);
         Customers.LoadCustomers();
         StartupStep(6);
         LoadSortKeys();

@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QAction>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -510,6 +511,61 @@ TEST_F(MainStartupTest, StartUpRemovesTheSaveLeftoversOfAKilledRun)
         EXPECT_FALSE(QFile::exists(dir.filePath(QString::fromUtf8(name)))) << name;
     for (const char* name : kept)
         EXPECT_TRUE(QFile::exists(dir.filePath(QString::fromUtf8(name)))) << name;
+}
+
+TEST_F(MainStartupTest, StartUpRemovesOnlyOldTemporariesOfPhotographNamesFromPhoto)
+{
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("PHOTO")));
+    const auto photo = [&](const char* name) { return dir.filePath(QStringLiteral("PHOTO/") + QString::fromUtf8(name)); };
+    const auto twoHoursAgo = std::filesystem::file_time_type::clock::now() - std::chrono::hours(2);
+    struct Case {
+        const char* name;
+        bool old;
+        bool removed;
+    };
+    const Case cases[] = {
+        {".00-0001.PNG.Ab12Cd", true, true}, // a photograph copy killed half-way
+        {".AB-0007.JPEG.xY34zW", true, true},
+        {".a_B-9.BMP.000000", true, true},
+        {".00-0002.PNG.Fresh1", false, false},    // being written now by a second running copy
+        {"00-0001.PNG", true, false},             // a photograph
+        {"00-0001.jpg", true, false},             // a photograph named by an older program
+        {".00-0001.PNG", true, false},            // the user's own hidden file
+        {".00-0001.png.Ab12Cd", true, false},     // a type the program does not write
+        {".00-0001.GIF.Ab12Cd", true, false},
+        {".00-0001.PNG.Ab12C", true, false},      // not six characters
+        {".00-0001.PNG.Ab12Cd7", true, false},
+        {".00-0001.PNG.Ab-2Cd", true, false},     // not letters and digits
+        {".00 0001.PNG.Ab12Cd", true, false},     // a number a photograph's name never holds
+        {"..PNG.Ab12Cd", true, false},            // no number
+        {".00-0001.PNG.PNG.Ab12Cd", true, false},
+        {".notes.txt.Ab12Cd", true, false},       // the shape, for a name that is no photograph's
+        {".customer.csv.Ab12Cd", true, false},
+        {"00-0001.PNG.Ab12Cd", true, false},      // not hidden
+    };
+    for (const Case& c : cases) {
+        Write((std::string("PHOTO/") + c.name).c_str(), "x");
+        if (c.old)
+            std::filesystem::last_write_time(photo(c.name).toStdString(), twoHoursAgo);
+    }
+    // A link of a temporary's name is not followed, and a folder of one is not emptied.
+    Write("elsewhere.PNG", "picture");
+    std::filesystem::last_write_time(dir.filePath(QStringLiteral("elsewhere.PNG")).toStdString(), twoHoursAgo);
+    ASSERT_TRUE(QFile::link(dir.filePath(QStringLiteral("elsewhere.PNG")), photo(".00-0003.PNG.Link12")));
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("PHOTO/.00-0004.PNG.Fold12")));
+    Write("PHOTO/.00-0004.PNG.Fold12/.00-0005.PNG.Ab12Cd", "x");
+    for (const char* name : {".00-0004.PNG.Fold12/.00-0005.PNG.Ab12Cd", ".00-0004.PNG.Fold12"})
+        std::filesystem::last_write_time(photo(name).toStdString(), twoHoursAgo);
+
+    TMainForm form;
+    form.show();
+    EXPECT_FALSE(form.StartupIncomplete);
+    for (const Case& c : cases)
+        EXPECT_EQ(QFile::exists(photo(c.name)), !c.removed) << c.name;
+    EXPECT_TRUE(QFileInfo(photo(".00-0003.PNG.Link12")).isSymLink());
+    EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("elsewhere.PNG"))));
+    EXPECT_TRUE(QFileInfo(photo(".00-0004.PNG.Fold12")).isDir());
+    EXPECT_TRUE(QFile::exists(photo(".00-0004.PNG.Fold12/.00-0005.PNG.Ab12Cd")));
 }
 
 TEST_F(MainStartupTest, NothingIsSavedAfterAFailedStartUp)
