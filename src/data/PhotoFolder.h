@@ -15,3 +15,7 @@ QString PhotoFilePath(const QString& photoName);
 // "PNG"). Characters of the number other than ASCII letters, digits, "-" and "_" become "_", so a
 // stored number of any form gives a bare name ("AB-0007" gives "AB-0007.JPEG").
 QString PhotoFileName(const QString& number, const QString& typeText);
+
+// Whether name is one that PhotoFileName gives: one or more ASCII letters, digits, "-" or "_", ".",
+// and "BMP", "JPEG" or "PNG". The program writes no other name into the folder.
+bool IsPhotoFileName(const QString& name);

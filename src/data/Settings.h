@@ -1,7 +1,8 @@
 #pragma once
 // The settings file ledgora.ini in the program's folder: section "設定" for the general keys and
 // section "PASTCARD" for the forty postcard positions. No cache: every read reads the file, every
-// write writes it at once (see platform/IniFile.h for the file's rules).
+// write that changes it writes it at once; a write of the values already stored writes nothing (see
+// platform/IniFile.h for the file's rules).
 
 #include <QString>
 

@@ -185,20 +185,10 @@ void IniFile::WriteString(const QString& section, const QString& key, const QStr
 bool IniFile::WriteStrings(const QString& section, const std::vector<std::pair<QString, QString>>& values,
                            QString* error)
 {
-    const QByteArray native = QFile::encodeName(path_);
     std::string bytes;
-    if (QFileInfo::exists(path_)) {
-        // Replacing by rename would get round a file the user made read-only; the profile functions
-        // refuse to write such a file, and so do we.
-        if (::access(native.constData(), W_OK) != 0) {
-            const int err = errno;
-            if (error)
-                *error = FileErrorReason(err);
-            return false;
-        }
-        if (!ReadFileBytes(path_, bytes, error))
-            return false;
-    }
+    const bool exists = QFileInfo::exists(path_);
+    if (exists && !ReadFileBytes(path_, bytes, error))
+        return false;
 
     std::vector<std::string> out;
     {
@@ -246,6 +236,19 @@ bool IniFile::WriteStrings(const QString& section, const std::vector<std::pair<Q
     for (const auto& line : out) {
         text += line;
         text += '\n';
+    }
+    // The file already holds exactly these bytes: nothing is written, so storing the values a file
+    // already has succeeds also on a full disk or in a folder that cannot be written. Any other
+    // difference (spacing, quotes, line ends, a missing key) is a change, and the file is written.
+    if (exists && text == bytes)
+        return true;
+    // Replacing by rename would get round a file the user made read-only; the profile functions
+    // refuse to write such a file, and so do we.
+    if (exists && ::access(QFile::encodeName(path_).constData(), W_OK) != 0) {
+        const int err = errno;
+        if (error)
+            *error = FileErrorReason(err);
+        return false;
     }
     return WriteFileAtomically(path_, text, error);
 }

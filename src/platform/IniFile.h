@@ -14,8 +14,9 @@
 //   line (a key already there keeps its spelling) or adding the key at the end of its section, the
 //   section at the end of the file, and the file itself when missing. The new file replaces the old
 //   one whole (AtomicFile), never half-written. A CR or LF inside a value is written as a blank, so a
-//   value never becomes more than one line.
-// There is no cache: every read call reads the file, every write writes it.
+//   value never becomes more than one line. A write after which the file would hold exactly the
+//   bytes it holds now writes nothing and succeeds, even where the file could not be written.
+// There is no cache: every read call reads the file, every write that changes it writes it.
 // Not QSettings: that escapes non-ASCII keys, writes UTF-8 and treats "@" specially.
 
 #include <QString>

@@ -342,13 +342,25 @@ bool IsAtomicFileTemporaryName(const QString& fileName, const QString& targetNam
 
 int RemoveStaleTemporaryFiles(const QString& folder, const QStringList& targetNames, long long minAgeSeconds)
 {
+    return RemoveStaleTemporaryFiles(
+        folder, [&](const QString& target) { return targetNames.contains(target); }, minAgeSeconds);
+}
+
+int RemoveStaleTemporaryFiles(const QString& folder, const std::function<bool(const QString&)>& isTargetName,
+                              long long minAgeSeconds)
+{
     const QDir dir(folder);
     const QStringList names = dir.entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
     const time_t now = ::time(nullptr);
     int removed = 0;
     for (const QString& name : names) {
-        if (std::none_of(targetNames.begin(), targetNames.end(),
-                         [&](const QString& target) { return IsAtomicFileTemporaryName(name, target); }))
+        // The target a temporary name stands for lies between the leading "." and the "." before the
+        // six characters mkstemp filled in.
+        constexpr qsizetype kRandom = 6;
+        if (name.size() <= 1 + 1 + kRandom)
+            continue;
+        const QString target = name.mid(1, name.size() - 2 - kRandom);
+        if (!IsAtomicFileTemporaryName(name, target) || !isTargetName(target))
             continue;
         const QByteArray path = QFile::encodeName(dir.filePath(name));
         struct stat st {};

@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -79,6 +80,11 @@ bool IsAtomicFileTemporaryName(const QString& fileName, const QString& targetNam
 // Nothing else in the folder is looked at, not even a hidden file of the same shape for another name.
 // Returns how many were removed.
 int RemoveStaleTemporaryFiles(const QString& folder, const QStringList& targetNames, long long minAgeSeconds);
+
+// The same for a folder whose targets follow a rule rather than a list: a temporary file is one for
+// the target name that isTargetName accepts ("." + that name + "." + six letters or digits).
+int RemoveStaleTemporaryFiles(const QString& folder, const std::function<bool(const QString&)>& isTargetName,
+                              long long minAgeSeconds);
 
 // Convenience: AtomicFile for a whole byte string.
 bool WriteFileAtomically(const QString& path, std::string_view bytes, QString* error = nullptr);

@@ -146,7 +146,10 @@ public:
     // Moves the current row by offset when the new row exists; returns SelectedNumber.
     QString MoveSelection(int offset);
     // Font size of the grid and of CustomFont1 in points, the row height to match, and "FONTSIZE".
-    // A size below 1 becomes 9. Throws IniFileError when the settings file cannot be written.
+    // A size below 1 becomes 9. The grid takes the size also when the settings file cannot be
+    // written; that returns false with the reason (platform/FileErrors.h) in *error.
+    bool SetGridFontSize(int size, QString* error);
+    // The same for the commands: throws IniFileError when the settings file cannot be written.
     void SetGridFontSize(int size);
     void AutoFitAllColumns();
     // The numbers of the listed customers in display order, for every reader of the list (export,

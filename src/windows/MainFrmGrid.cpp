@@ -5,6 +5,7 @@
 
 #include "controls/Xnssrchitemedit.h"
 #include "data/Settings.h"
+#include "platform/IniFile.h"
 #include "platform/Numbers.h"
 #include "platform/Text.h"
 #include "windows/CustomerGridRules.h"
@@ -311,6 +312,13 @@ QString TMainForm::MoveSelection(int offset)
 
 void TMainForm::SetGridFontSize(int size)
 {
+    QString error;
+    if (!SetGridFontSize(size, &error))
+        throw IniFileError(SettingsFilePath(), error);
+}
+
+bool TMainForm::SetGridFontSize(int size, QString* error)
+{
     // A size below 1 cannot be shown (and would make rows 5 pixels high): the default 9 instead.
     if (size < 1)
         size = 9;
@@ -325,7 +333,7 @@ void TMainForm::SetGridFontSize(int size)
     const int dpi = CustomerGrid->logicalDpiY();
     const int pixels = (size * dpi + 36) / 72;
     CustomerGrid->SetDefaultRowHeight(pixels + 5);
-    WriteSetting(QStringLiteral("FONTSIZE"), FormatIntW(size));
+    return TryWriteSetting(QStringLiteral("FONTSIZE"), FormatIntW(size), error);
 }
 
 void TMainForm::AutoFitAllColumns()

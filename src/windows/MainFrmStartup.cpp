@@ -6,11 +6,11 @@
 #include "data/Customercdef.h"
 #include "data/FileErrorBox.h"
 #include "data/MessageBoxes.h"
+#include "data/PhotoFolder.h"
 #include "data/Settings.h"
 #include "data/ZipConvert.h"
 #include "data/ZipTable.h"
 #include "platform/FileErrors.h"
-#include "platform/IniFile.h"
 #include "platform/Numbers.h"
 #include "platform/TextFile.h"
 #include "windows/CustomerGridRules.h"
@@ -80,7 +80,9 @@ void TMainForm::showEvent(QShowEvent* e)
 
 void TMainForm::FormShow()
 {
-    QString zipReason; // why an existing zip.csv could not be read
+    QString zipReason;              // why an existing zip.csv could not be read
+    bool settingsUnwritten = false; // ledgora.ini could not be written,
+    QString settingsReason;         // and why
     try {
         StartupStep(1);
         // Without zip.csv the table stays empty and nothing is reported; a zip.csv that is there but
@@ -124,21 +126,21 @@ void TMainForm::FormShow()
                                   kStaleTemporaryAgeSeconds);
         RemoveStaleTemporaryFiles(QFileInfo(SettingsFilePath()).absolutePath(),
                                   {QStringLiteral("ledgora.ini"), QStringLiteral("zip.csv")}, kStaleTemporaryAgeSeconds);
+        // A photograph taken in is written under a name made from the customer's number; only the
+        // temporaries of such names, never the user's own files there. (Not the folder of a CSV export:
+        // the user chose that one.)
+        RemoveStaleTemporaryFiles(PhotoFolderPath(), IsPhotoFileName, kStaleTemporaryAgeSeconds);
         Customers.LoadCustomers();
         StartupStep(6);
         LoadSortKeys();
         StartupStep(7);
         RefreshGrid();
         StartupStep(8);
-        SetGridFontSize(IntSetting("FONTSIZE", "9"));
+        // The size is written back (a size the grid cannot show becomes 9 on disk too); a settings
+        // file that cannot take it (full disk, read-only folder) keeps what it holds, the grid shows
+        // the size all the same, and the user is told below. A size already stored writes nothing.
+        settingsUnwritten = !SetGridFontSize(IntSetting("FONTSIZE", "9"), &settingsReason);
         StartupIncomplete = false;
-    } catch (const IniFileError& error) {
-        // The settings file cannot be written (read-only, full disk): start-up ends as for any failed
-        // step, but the user learns why the program does not open.
-        StartupIncomplete = true;
-        ShowFileError(this, FileAccess::Write, error.Path(), error.Reason());
-        QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection);
-        return;
     } catch (...) {
         // A failed start-up ends the program without a message, and its close saves nothing: the
         // user's files keep what they hold.
@@ -147,11 +149,12 @@ void TMainForm::FormShow()
         return;
     }
 
-    // What loading found: a postal list or a customer file that was not read, a DATA folder that
-    // cannot be written. Said from the event loop, once the window stands on the screen with the
-    // register (empty or not) that the boxes speak of.
-    if (!zipReason.isEmpty() || !Customers.LoadNotices.empty()) {
-        QTimer::singleShot(0, this, [this, zipReason, notices = Customers.LoadNotices] {
+    // What loading found: a postal list or a customer file that was not read, a DATA folder or a
+    // settings file that cannot be written (one box per file). Said from the event loop, once the
+    // window stands on the screen with the register (empty or not) that the boxes speak of.
+    if (!zipReason.isEmpty() || !Customers.LoadNotices.empty() || settingsUnwritten) {
+        QTimer::singleShot(0, this, [this, zipReason, settingsUnwritten, settingsReason,
+                                     notices = Customers.LoadNotices] {
             if (!zipReason.isEmpty())
                 ShowFileError(this, FileAccess::Read, ZipTableFilePath(), zipReason);
             for (const auto& notice : notices) {
@@ -160,6 +163,8 @@ void TMainForm::FormShow()
                 else
                     ShowFileError(this, notice.Access, notice.Path, notice.Reason);
             }
+            if (settingsUnwritten)
+                ShowFileError(this, FileAccess::Write, SettingsFilePath(), settingsReason);
         });
     }
 

@@ -8,6 +8,7 @@
 #include "platform/Opener.h"
 #if LEDGORA_TEST_HOOKS
 #include "platform/TestKeys.h"
+#include "platform/TextFile.h"
 #endif
 
 #include "output/CustomerListPrintQR.h"
@@ -59,6 +60,14 @@ int ReportMissingPdfLibrary(int argc, char** argv, const QString& error)
 
 int RunProgram(int argc, char** argv)
 {
+#if LEDGORA_TEST_HOOKS
+    // For end-to-end tests only: LEDGORA_TEST_DISK_FULL_AFTER=<n> fills the disk for every file the
+    // program replaces once n bytes of them have been written (0: from the first byte on).
+    bool diskFullSet = false;
+    const int diskFullAfter = qEnvironmentVariableIntValue("LEDGORA_TEST_DISK_FULL_AFTER", &diskFullSet);
+    if (diskFullSet && diskFullAfter >= 0)
+        AtomicFile::SetFailAfterBytesForTests(diskFullAfter);
+#endif
     QString pdfError;
     if (!LoadPdfLibrary(&pdfError))
         return ReportMissingPdfLibrary(argc, argv, pdfError);

@@ -2,10 +2,17 @@
 #include "platform/TextFile.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
+#include <sys/stat.h>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -17,7 +24,11 @@ const std::string kOnamae = "\x82\xa8\x96\xbc\x91\x4f";
 class IniFileTest : public ::testing::Test
 {
 protected:
-    void TearDown() override { AtomicFile::SetFailAfterBytesForTests(-1); }
+    void TearDown() override
+    {
+        AtomicFile::SetFailAfterBytesForTests(-1);
+        AtomicFile::SetRefusingFolderForTests(QString(), 0);
+    }
     void put(const std::string& bytes) { ASSERT_TRUE(WriteFileAtomically(path, bytes)); }
     std::string bytes() const
     {
@@ -199,6 +210,73 @@ TEST_F(IniFileTest, AFailedWriteRaisesAndLeavesTheFile)
     // A folder that does not exist cannot take the file either.
     IniFile nowhere(dir.filePath(QStringLiteral("no/such/ledgora.ini")));
     EXPECT_THROW(nowhere.WriteString(QStringLiteral("A"), QStringLiteral("X"), QStringLiteral("1")), IniFileError);
+}
+
+// A write after which the file would hold exactly its bytes writes nothing: it succeeds in a folder
+// that refuses every write, and the file keeps its inode and time. Any other difference in the bytes
+// the write would leave (spacing, quotes, line ends, a new key or file) is a write, which the folder
+// refuses, and the file stays as it was.
+TEST_F(IniFileTest, AWriteThatChangesNoByteWritesNothing)
+{
+    struct Case {
+        const char* name;
+        std::string before; // "-": no file
+        std::vector<std::pair<const char*, const char*>> values; // written into section 設定
+        bool writes;
+    };
+    const std::string head = "; mine\r\n[" + kSettei + "]\r\n";
+    const Case cases[] = {
+        {"no file", "-", {{"FONTSIZE", "9"}}, true},
+        {"the value stored", head + "FONTSIZE=9\r\nWIN_TOP=50\r\n", {{"FONTSIZE", "9"}}, false},
+        {"the key in other case", head + "FontSize=9\r\n", {{"FONTSIZE", "9"}}, false},
+        {"several values stored", head + "FONTSIZE=9\r\nWIN_TOP=50\r\n", {{"WIN_TOP", "50"}, {"FONTSIZE", "9"}},
+         false},
+        {"the first of duplicate keys", head + "FONTSIZE=9\r\nFONTSIZE=12\r\n", {{"FONTSIZE", "9"}}, false},
+        {"a text in CP932", head + "COMPANY_NAME=A\x8e\xd0\r\n", {{"COMPANY_NAME", "A社"}}, false},
+        {"another value", head + "FONTSIZE=9\r\n", {{"FONTSIZE", "10"}}, true},
+        {"one of several values differs", head + "FONTSIZE=9\r\nWIN_TOP=50\r\n",
+         {{"FONTSIZE", "9"}, {"WIN_TOP", "51"}}, true},
+        {"blanks around the =", head + "FONTSIZE = 9\r\n", {{"FONTSIZE", "9"}}, true},
+        {"blanks after the value", head + "FONTSIZE=9 \r\n", {{"FONTSIZE", "9"}}, true},
+        {"a quoted value", head + "FONTSIZE=\"9\"\r\n", {{"FONTSIZE", "9"}}, true},
+        {"an LF-only line", head + "FONTSIZE=9\n", {{"FONTSIZE", "9"}}, true},
+        {"a last line without its line end", head + "FONTSIZE=9", {{"FONTSIZE", "9"}}, true},
+        {"the key missing", head, {{"FONTSIZE", "9"}}, true},
+        {"the section missing", "[PASTCARD]\r\nFONTSIZE=9\r\n", {{"FONTSIZE", "9"}}, true},
+    };
+    const QByteArray native = QFile::encodeName(path);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(path);
+        struct stat was {};
+        if (c.before != "-") {
+            put(c.before);
+            // An hour ago, so that a rewrite within the same second still shows.
+            std::filesystem::last_write_time(path.toStdString(), std::filesystem::file_time_type::clock::now() -
+                                                                     std::chrono::hours(1));
+            ASSERT_EQ(::stat(native.constData(), &was), 0);
+        }
+        std::vector<std::pair<QString, QString>> values;
+        for (const auto& [key, value] : c.values)
+            values.emplace_back(QString::fromUtf8(key), QString::fromUtf8(value));
+        AtomicFile::SetRefusingFolderForTests(dir.path(), EROFS);
+        QString error;
+        const bool written = IniFile(path).WriteStrings(QStringLiteral("設定"), values, &error);
+        AtomicFile::SetRefusingFolderForTests(QString(), 0);
+        EXPECT_EQ(written, !c.writes);
+        EXPECT_EQ(error, c.writes ? QStringLiteral("読み取り専用のため書き込めません。") : QString());
+        if (c.before == "-") {
+            EXPECT_FALSE(QFile::exists(path));
+            continue;
+        }
+        EXPECT_EQ(bytes(), c.before);
+        struct stat now {};
+        ASSERT_EQ(::stat(native.constData(), &now), 0);
+        EXPECT_EQ(now.st_ino, was.st_ino);
+        EXPECT_EQ(now.st_mtim.tv_sec, was.st_mtim.tv_sec);
+        EXPECT_EQ(now.st_mtim.tv_nsec, was.st_mtim.tv_nsec);
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("ledgora.ini")});
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QAction>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -296,11 +297,18 @@ TEST_F(MainStartupTest, StartUpCasesNeitherLoseCustomersNorStaySilent)
          {{MessageKind::Error, u"DATA/customer.csv", u"読み取り専用"}}, goodDat},
         {"a DATA folder with I/O errors", goodCsv, goodDat, "DATA", EIO, {}, true, 1,
          {{MessageKind::Error, u"DATA/customer.csv", u"エラーが発生しました"}}, goodDat},
+        // The settings file cannot take the font size: the register is shown and saved all the same,
+        // and both the start and the close name the file.
         {"ledgora.ini cannot be written", "-", goodDat, ".", EACCES,
-         {{MessageKind::Error, u"ledgora.ini", u"権限がありません"}}, false, 1, {}, goodDat},
-        // No byte fits on the disk: neither customer.csv nor the settings can be written, and the
-        // program cannot start; it says why, and customer.dat keeps every customer.
-        {"a full disk", "-", goodDat, nullptr, 0, {{MessageKind::Error, u"ledgora.ini", u"空き容量"}}, false, 1, {},
+         {{MessageKind::Error, u"ledgora.ini", u"権限がありません"}}, true, 1,
+         {{MessageKind::Error, u"ledgora.ini", u"権限がありません"}}, goodPlusAdded},
+        // No byte fits on the disk: neither customer.csv nor the settings can be written. The register
+        // is shown, each file is named once at the start and once at the close, and customer.dat keeps
+        // every customer.
+        {"a full disk", "-", goodDat, nullptr, 0,
+         {{MessageKind::Error, u"DATA/customer.csv", u"空き容量"}, {MessageKind::Error, u"ledgora.ini", u"空き容量"}},
+         true, 1,
+         {{MessageKind::Error, u"DATA/customer.csv", u"空き容量"}, {MessageKind::Error, u"ledgora.ini", u"空き容量"}},
          goodDat, 0},
     };
     for (const Case& c : cases) {
@@ -392,6 +400,81 @@ TEST_F(MainStartupTest, ACloseThatCannotWriteTheSettingsNamesTheFileAndChangesNo
     EXPECT_TRUE(QFile::exists(GetCustomerFilePath(true)));
 }
 
+TEST_F(MainStartupTest, ASettingsFileThatCannotBeWrittenIsNamedAndTheRegisterStillShows)
+{
+    const std::string dat = Complement(Cp(QString::fromUtf8(kCustomerNameLine) +
+                                          QStringLiteral("00-0001,甲,,,,,,,,,,,,,,,,,,,,,\r\n"
+                                                         "00-0002,乙,,,,,,,,,,,,,,,,,,,,,\r\n")));
+    struct Case {
+        const char* name;
+        std::string ini;
+        int errnoValue;  // the program folder refuses writes with it (DATA does not)
+        int fontSize;    // the grid's
+        const char16_t* reasonAtStart; // nullptr: start-up writes nothing, so nothing to say
+    };
+    const std::string head = "[" + Cp(QStringLiteral("設定")) + "]\r\nWIN_WIDTH=700\r\n";
+    const Case cases[] = {
+        {"no font size stored, read-only", head, EROFS, 9, u"読み取り専用"},
+        {"no font size stored, disk full", head, ENOSPC, 9, u"空き容量"},
+        {"a size the grid cannot show", head + "FONTSIZE=0\r\n", ENOSPC, 9, u"空き容量"},
+        {"the size stored with blanks", head + "FONTSIZE = 12\r\n", ENOSPC, 12, u"空き容量"},
+        {"the size stored as written", head + "FONTSIZE=12\r\n", ENOSPC, 12, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(GetCustomerFilePath(false));
+        Write("DATA/customer.dat", dat);
+        Write("ledgora.ini", c.ini);
+        presenter.boxes.clear();
+        AtomicFile::SetRefusingFolderForTests(dir.path(), c.errnoValue);
+        {
+            TMainForm form;
+            form.show();
+            QCoreApplication::processEvents(); // the start-up boxes come from the event loop
+            EXPECT_FALSE(form.StartupIncomplete);
+            ASSERT_FALSE(form.CustomerGrid->isHidden());
+            EXPECT_EQ(form.CustomerGrid->RowCount(), 3);
+            EXPECT_EQ(form.CustomerGrid->GetCellText(1, 3), QStringLiteral("甲"));
+            EXPECT_EQ(form.CustomerGrid->GetCellText(2, 3), QStringLiteral("乙"));
+            EXPECT_EQ(form.CustomerGrid->font().pointSize(), c.fontSize);
+            EXPECT_EQ(form.width(), 700);
+            if (c.reasonAtStart) {
+                ASSERT_EQ(presenter.boxes.size(), 1u);
+                EXPECT_EQ(presenter.boxes[0].kind, MessageKind::Error);
+                EXPECT_TRUE(presenter.boxes[0].text.startsWith(QStringLiteral("次のファイルに書き込めませんでした。\n") +
+                                                               SettingsFilePath() + QStringLiteral("\n\n")))
+                    << presenter.boxes[0].text.toStdString();
+                EXPECT_TRUE(presenter.boxes[0].text.contains(QString::fromUtf16(c.reasonAtStart)))
+                    << presenter.boxes[0].text.toStdString();
+            } else {
+                EXPECT_TRUE(presenter.boxes.empty());
+            }
+            std::string ini;
+            ASSERT_TRUE(ReadFileBytes(SettingsFilePath(), ini));
+            EXPECT_EQ(ini, c.ini);
+
+            // The close saves the register into DATA, and names the settings file it could not write.
+            const size_t before = presenter.boxes.size();
+            form.close();
+            ASSERT_EQ(presenter.boxes.size(), before + 1);
+            EXPECT_TRUE(presenter.boxes[before].text.contains(SettingsFilePath() + u'\n'))
+                << presenter.boxes[before].text.toStdString();
+        }
+        AtomicFile::SetRefusingFolderForTests(QString(), 0);
+        std::string ini;
+        ASSERT_TRUE(ReadFileBytes(SettingsFilePath(), ini));
+        EXPECT_EQ(ini, c.ini) << "nothing is written over the settings file";
+        std::string saved;
+        ASSERT_TRUE(ReadFileBytes(GetCustomerFilePath(true), saved));
+        EXPECT_EQ(saved, dat);
+        EXPECT_FALSE(QFile::exists(GetCustomerFilePath(false)));
+        Customers.ClearCustomers();
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral("ledgora.ini")),
+              QStringList{QStringLiteral("ledgora.ini")})
+        << "no temporary file is left";
+}
+
 TEST_F(MainStartupTest, StoredBoundsBeyondTheWindowSystemAreClamped)
 {
     // Such values once overflowed the geometry's arithmetic (undefined behaviour).
@@ -428,6 +511,61 @@ TEST_F(MainStartupTest, StartUpRemovesTheSaveLeftoversOfAKilledRun)
         EXPECT_FALSE(QFile::exists(dir.filePath(QString::fromUtf8(name)))) << name;
     for (const char* name : kept)
         EXPECT_TRUE(QFile::exists(dir.filePath(QString::fromUtf8(name)))) << name;
+}
+
+TEST_F(MainStartupTest, StartUpRemovesOnlyOldTemporariesOfPhotographNamesFromPhoto)
+{
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("PHOTO")));
+    const auto photo = [&](const char* name) { return dir.filePath(QStringLiteral("PHOTO/") + QString::fromUtf8(name)); };
+    const auto twoHoursAgo = std::filesystem::file_time_type::clock::now() - std::chrono::hours(2);
+    struct Case {
+        const char* name;
+        bool old;
+        bool removed;
+    };
+    const Case cases[] = {
+        {".00-0001.PNG.Ab12Cd", true, true}, // a photograph copy killed half-way
+        {".AB-0007.JPEG.xY34zW", true, true},
+        {".a_B-9.BMP.000000", true, true},
+        {".00-0002.PNG.Fresh1", false, false},    // being written now by a second running copy
+        {"00-0001.PNG", true, false},             // a photograph
+        {"00-0001.jpg", true, false},             // a photograph named by an older program
+        {".00-0001.PNG", true, false},            // the user's own hidden file
+        {".00-0001.png.Ab12Cd", true, false},     // a type the program does not write
+        {".00-0001.GIF.Ab12Cd", true, false},
+        {".00-0001.PNG.Ab12C", true, false},      // not six characters
+        {".00-0001.PNG.Ab12Cd7", true, false},
+        {".00-0001.PNG.Ab-2Cd", true, false},     // not letters and digits
+        {".00 0001.PNG.Ab12Cd", true, false},     // a number a photograph's name never holds
+        {"..PNG.Ab12Cd", true, false},            // no number
+        {".00-0001.PNG.PNG.Ab12Cd", true, false},
+        {".notes.txt.Ab12Cd", true, false},       // the shape, for a name that is no photograph's
+        {".customer.csv.Ab12Cd", true, false},
+        {"00-0001.PNG.Ab12Cd", true, false},      // not hidden
+    };
+    for (const Case& c : cases) {
+        Write((std::string("PHOTO/") + c.name).c_str(), "x");
+        if (c.old)
+            std::filesystem::last_write_time(photo(c.name).toStdString(), twoHoursAgo);
+    }
+    // A link of a temporary's name is not followed, and a folder of one is not emptied.
+    Write("elsewhere.PNG", "picture");
+    std::filesystem::last_write_time(dir.filePath(QStringLiteral("elsewhere.PNG")).toStdString(), twoHoursAgo);
+    ASSERT_TRUE(QFile::link(dir.filePath(QStringLiteral("elsewhere.PNG")), photo(".00-0003.PNG.Link12")));
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("PHOTO/.00-0004.PNG.Fold12")));
+    Write("PHOTO/.00-0004.PNG.Fold12/.00-0005.PNG.Ab12Cd", "x");
+    for (const char* name : {".00-0004.PNG.Fold12/.00-0005.PNG.Ab12Cd", ".00-0004.PNG.Fold12"})
+        std::filesystem::last_write_time(photo(name).toStdString(), twoHoursAgo);
+
+    TMainForm form;
+    form.show();
+    EXPECT_FALSE(form.StartupIncomplete);
+    for (const Case& c : cases)
+        EXPECT_EQ(QFile::exists(photo(c.name)), !c.removed) << c.name;
+    EXPECT_TRUE(QFileInfo(photo(".00-0003.PNG.Link12")).isSymLink());
+    EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("elsewhere.PNG"))));
+    EXPECT_TRUE(QFileInfo(photo(".00-0004.PNG.Fold12")).isDir());
+    EXPECT_TRUE(QFile::exists(photo(".00-0004.PNG.Fold12/.00-0005.PNG.Ab12Cd")));
 }
 
 TEST_F(MainStartupTest, NothingIsSavedAfterAFailedStartUp)

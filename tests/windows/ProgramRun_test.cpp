@@ -130,4 +130,45 @@ TEST(ProgramRun, FailedStartUpWritesOnlyTheNumberingState)
     EXPECT_EQ(Read(fresh, "DATA/customer.dat"), "");
 }
 
+TEST(ProgramRun, OnAFullDiskTheRegisterOpensAndEveryUnwrittenFileIsNamed)
+{
+    ProgramFolder folder;
+    ASSERT_TRUE(folder.IsValid());
+    // No font size stored: start-up writes one, which the full disk refuses.
+    const std::string ini = Cp932("[設定]\r\nWIN_WIDTH=700\r\n");
+    const std::string dat = Complement(Cp932(kCustomerNameLine) + Cp932("00-0001,山田,,,,,,,,,,,,,,,,,,,,,\r\n") +
+                                       Cp932("00-0002,鈴木,,,,,,,,,,,,,,,,,,,,,\r\n"));
+    folder.WriteFile(QStringLiteral("ledgora.ini"), ini);
+    folder.WriteFile(QStringLiteral("DATA/customer.dat"), dat);
+    // F5 asks to delete the current customer, the first of the register (answered no); the File menu
+    // is opened and its last item ends the program through the window's close.
+    QProcessEnvironment env;
+    env.insert(QStringLiteral("LEDGORA_TEST_DISK_FULL_AFTER"), QStringLiteral("0"));
+    env.insert(QStringLiteral("LEDGORA_TEST_KEYS"), QStringLiteral("F5 Alt+F X"));
+    const ProgramFolder::Result result = folder.Run({}, env, QStringLiteral("no"), 60000);
+    EXPECT_TRUE(result.started);
+    EXPECT_FALSE(result.timedOut) << result.output.toStdString();
+    EXPECT_FALSE(result.crashed) << result.output.toStdString();
+    EXPECT_EQ(result.exitCode, 0) << result.output.toStdString();
+
+    const QString full = QStringLiteral("ディスクの空き容量が不足しています。");
+    const auto box = [&](const char* file, const QString& more) {
+        return QStringLiteral("error\tTallyhold フリー版\t次のファイルに書き込めませんでした。\\n") +
+               folder.FilePath(QString::fromUtf8(file)) + QStringLiteral("\\n\\n") + full + more;
+    };
+    const QString dataFolder = QStringLiteral("\\nフォルダー %1 に書き込めないため、顧客データは表示しますが、変更は"
+                                              "保存できません。")
+                                   .arg(folder.FilePath(QStringLiteral("DATA")));
+    EXPECT_EQ(folder.LogLines(),
+              (QStringList{// start-up: the working copy of the register, then the settings file
+                           box("DATA/customer.csv", dataFolder), box("ledgora.ini", QString()),
+                           QStringLiteral("yesno\tTallyhold フリー版\t顧客情報[顧客番号：00-0001][お名前：山田]を削除"
+                                          "してもよろしいですか"),
+                           // the close: the register's save, then the window's settings
+                           box("DATA/customer.csv", QString()), box("ledgora.ini", QString())}));
+    EXPECT_EQ(Read(folder, "ledgora.ini"), ini);
+    EXPECT_EQ(Read(folder, "DATA/customer.dat"), dat);
+    EXPECT_FALSE(Exists(folder, "DATA/customer.csv"));
+}
+
 } // namespace
