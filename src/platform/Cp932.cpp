@@ -7,6 +7,7 @@
 #include <iconv.h>
 #include <memory>
 #include <stdexcept>
+#include <unordered_set>
 
 namespace {
 
@@ -48,6 +49,53 @@ bool isAscii(std::string_view s)
     return true;
 }
 
+bool isSurrogate(char16_t u)
+{
+    return u >= 0xD800 && u <= 0xDFFF;
+}
+
+// The number of units of the character at units[i]: 2 for a surrogate pair, else 1 (a lone
+// surrogate is a character of its own).
+qsizetype characterLength(const char16_t* units, qsizetype i, qsizetype n)
+{
+    const bool high = units[i] >= 0xD800 && units[i] <= 0xDBFF;
+    return high && i + 1 < n && units[i + 1] >= 0xDC00 && units[i + 1] <= 0xDFFF ? 2 : 1;
+}
+
+// This thread's converter from UTF-16 to CP932.
+const Converter& encoder()
+{
+    static thread_local Converter conv("CP932", "UTF-16LE");
+    return conv;
+}
+
+// Writes the CP932 bytes of one character (len units: one unit, a surrogate pair or a lone
+// surrogate) to bytes and returns their number, or 0 when CP932 cannot hold it. A character is held
+// when iconv turns it into at least one byte: iconv refuses most characters CP932 lacks, but passes
+// over the tag characters U+E0000 to U+E007F without an error, and what becomes nothing is not held.
+size_t encodeCharacter(const char16_t* units, qsizetype len, char (&bytes)[8])
+{
+    char16_t character[2] = {units[0], len == 2 ? units[1] : u'\0'};
+    char* in = reinterpret_cast<char*>(character);
+    size_t inLeft = static_cast<size_t>(len) * 2;
+    char* dst = bytes;
+    size_t outLeft = sizeof bytes;
+    if (iconv(encoder().get(), &in, &inLeft, &dst, &outLeft) == static_cast<size_t>(-1) || inLeft != 0)
+        return 0;
+    return sizeof bytes - outLeft;
+}
+
+// Appends the CP932 bytes of one character to out, or one "?" when CP932 cannot hold it.
+void appendCharacter(const char16_t* units, qsizetype len, std::string& out)
+{
+    char bytes[8];
+    const size_t n = encodeCharacter(units, len, bytes);
+    if (n == 0)
+        out.push_back('?');
+    else
+        out.append(bytes, n);
+}
+
 // The CP932 bytes of every UTF-16 code unit outside the surrogates, as iconv gives them one by one
 // (CP932 has no shift state, so a text converts as its characters do): iconv's converter costs tens
 // of nanoseconds a character, which a register of 100,000 customers feels at every save. Built once,
@@ -57,20 +105,12 @@ class EncodeTable
 public:
     EncodeTable()
     {
-        Converter conv("CP932", "UTF-16LE");
         for (std::uint32_t u = 0; u < 0x10000; ++u) {
-            if (u >= 0xD800 && u <= 0xDFFF)
+            const char16_t unit = static_cast<char16_t>(u);
+            if (isSurrogate(unit))
                 continue;
-            char16_t unit = static_cast<char16_t>(u);
-            char bytes[4];
-            char* in = reinterpret_cast<char*>(&unit);
-            size_t inLeft = 2;
-            char* dst = bytes;
-            size_t outLeft = sizeof bytes;
-            iconv_t cd = conv.get();
-            if (iconv(cd, &in, &inLeft, &dst, &outLeft) == static_cast<size_t>(-1) || inLeft != 0)
-                continue;
-            const size_t n = sizeof bytes - outLeft;
+            char bytes[8];
+            const size_t n = encodeCharacter(&unit, 1, bytes);
             if (n == 1) {
                 entries_[u] = static_cast<unsigned char>(bytes[0]);
                 lengths_[u] = 1;
@@ -82,17 +122,17 @@ public:
         }
     }
 
-    // Appends the conversion of units to out: a unit CP932 cannot hold, and a surrogate pair or a
-    // lone surrogate, each become one "?", as the iconv path does.
+    // Appends the conversion of units to out: a unit CP932 cannot hold becomes one "?", and a
+    // surrogate pair or a lone surrogate converts as one character, as the iconv path does.
     void Append(const char16_t* units, qsizetype n, std::string& out) const
     {
         out.reserve(out.size() + static_cast<size_t>(n) * 2);
         for (qsizetype i = 0; i < n; ++i) {
             const char16_t u = units[i];
-            if (u >= 0xD800 && u <= 0xDFFF) {
-                if (u <= 0xDBFF && i + 1 < n && units[i + 1] >= 0xDC00 && units[i + 1] <= 0xDFFF)
-                    ++i;
-                out.push_back('?');
+            if (isSurrogate(u)) {
+                const qsizetype len = characterLength(units, i, n);
+                appendCharacter(units + i, len, out);
+                i += len - 1;
                 continue;
             }
             switch (lengths_[u]) {
@@ -191,51 +231,57 @@ constexpr long long kUnitsBeforeTable = 1 << 18;
 
 namespace {
 
-// The iconv path of AppendCodePage: appends the conversion of n non-ASCII-only units to out.
-void appendThroughIconv(const char16_t* units, qsizetype n, std::string& result)
+// Appends the conversion of n units outside the surrogates to out in one iconv call: each unit CP932
+// cannot hold becomes one "?".
+void appendRunThroughIconv(const char16_t* units, qsizetype n, std::string& out)
 {
-    std::string out;
-    static thread_local Converter conv("CP932", "UTF-16LE");
-    iconv_t cd = conv.get();
-    out.resize(static_cast<size_t>(n) * 2 + 16);
+    if (n == 0)
+        return;
+    iconv_t cd = encoder().get();
+    size_t used = out.size();
+    out.resize(used + static_cast<size_t>(n) * 2 + 16);
     char* in = reinterpret_cast<char*>(const_cast<char16_t*>(units));
     size_t inLeft = static_cast<size_t>(n) * 2;
-    size_t used = 0;
     while (inLeft > 0) {
         char* dst = out.data() + used;
         size_t outLeft = out.size() - used;
-        size_t r = iconv(cd, &in, &inLeft, &dst, &outLeft);
+        const size_t r = iconv(cd, &in, &inLeft, &dst, &outLeft);
         used = out.size() - outLeft;
         if (r != static_cast<size_t>(-1))
             break;
         if (errno == E2BIG) {
-            out.resize(out.size() * 2);
+            out.resize(out.size() + inLeft + 16);
             continue;
         }
-        // EILSEQ or EINVAL: one unrepresentable character (a surrogate pair counts as one).
+        // EILSEQ: one unit CP932 cannot hold.
         if (used + 1 > out.size())
-            out.resize(out.size() * 2);
+            out.resize(out.size() + inLeft + 16);
         out[used++] = '?';
-        size_t skip = 2;
-        const auto unit = static_cast<char16_t>(static_cast<unsigned char>(in[0]) |
-                                                (static_cast<unsigned char>(inLeft > 1 ? in[1] : 0) << 8));
-        if (unit >= 0xD800 && unit <= 0xDBFF && inLeft >= 4) {
-            const auto next = static_cast<char16_t>(static_cast<unsigned char>(in[2]) |
-                                                    (static_cast<unsigned char>(in[3]) << 8));
-            if (next >= 0xDC00 && next <= 0xDFFF)
-                skip = 4;
-        }
-        if (skip > inLeft)
-            skip = inLeft;
-        in += skip;
-        inLeft -= skip;
+        in += 2;
+        inLeft -= 2;
         iconv(cd, nullptr, nullptr, nullptr, nullptr);
     }
     out.resize(used);
-    if (result.empty())
-        result = std::move(out);
-    else
-        result += out;
+}
+
+// The iconv path of AppendCodePage. The runs between surrogates go to iconv whole; a surrogate pair
+// or a lone surrogate converts alone, as one character, since iconv passes over some of them (the
+// tag characters) without a trace that a "?" could stand in for.
+void appendThroughIconv(const char16_t* units, qsizetype n, std::string& out)
+{
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < n;) {
+        if (!isSurrogate(units[i])) {
+            ++i;
+            continue;
+        }
+        appendRunThroughIconv(units + start, i - start, out);
+        const qsizetype len = characterLength(units, i, n);
+        appendCharacter(units + i, len, out);
+        i += len;
+        start = i;
+    }
+    appendRunThroughIconv(units + start, n - start, out);
 }
 
 } // namespace
@@ -274,25 +320,18 @@ std::string ToCodePage(const QString& text)
 
 QString CharactersCodePageCannotHold(QStringView text)
 {
-    static thread_local Converter conv("CP932", "UTF-16LE");
     QString refused;
+    std::unordered_set<char32_t> named;
     const auto* units = reinterpret_cast<const char16_t*>(text.utf16());
     const qsizetype n = text.size();
     for (qsizetype i = 0; i < n;) {
-        qsizetype len = 1;
-        if (units[i] >= 0xD800 && units[i] <= 0xDBFF && i + 1 < n && units[i + 1] >= 0xDC00 && units[i + 1] <= 0xDFFF)
-            len = 2;
-        if (units[i] >= 0x80) {
-            char16_t character[2] = {units[i], len == 2 ? units[i + 1] : u'\0'};
-            char* in = reinterpret_cast<char*>(character);
-            size_t inLeft = static_cast<size_t>(len) * 2;
-            char bytes[8];
-            char* dst = bytes;
-            size_t outLeft = sizeof bytes;
-            const bool held = iconv(conv.get(), &in, &inLeft, &dst, &outLeft) != static_cast<size_t>(-1) && inLeft == 0;
-            const QStringView piece = text.mid(i, len);
-            if (!held && !refused.contains(piece))
-                refused += piece;
+        const qsizetype len = characterLength(units, i, n);
+        char bytes[8];
+        if (units[i] >= 0x80 && encodeCharacter(units + i, len, bytes) == 0) {
+            // A lone surrogate's code point is its unit, which no pair has.
+            const char32_t code = len == 2 ? QChar::surrogateToUcs4(units[i], units[i + 1]) : units[i];
+            if (named.insert(code).second)
+                refused += text.mid(i, len);
         }
         i += len;
     }
@@ -332,3 +371,11 @@ QString FromCodePage(std::string_view bytes)
     }
     return QString(reinterpret_cast<const QChar*>(out.data()), static_cast<qsizetype>(usedBytes / 2));
 }
+
+#if LEDGORA_TEST_HOOKS
+void ResetCodePageCountsForTests()
+{
+    g_encodedUnits = 0;
+    g_decodedBytes = 0;
+}
+#endif

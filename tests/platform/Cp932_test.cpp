@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <iconv.h>
+#include <iterator>
+#include <utility>
 
 namespace {
 
@@ -58,6 +60,127 @@ TEST(Cp932, CharactersCodePageCannotHoldNamesEachOnce)
             EXPECT_EQ(std::count(bytes.begin(), bytes.end(), '?'), 0) << c.name;
         }
     }
+}
+
+// Characters CP932 cannot hold, as the check names them (each code point once) and as the text saves
+// (each one "?"). Bytes written by hand.
+struct RefusalCase {
+    const char* name;
+    std::u16string text;
+    std::u16string refused;
+    std::string bytes;
+};
+
+const RefusalCase kRefusals[] = {
+    {"tag characters, which iconv passes over without an error", u"A\U000E0001\U000E007F東",
+     u"\U000E0001\U000E007F", "A??\x93\x8c"},
+    {"a tag character twice", u"\U000E0020a\U000E0020", u"\U000E0020", "?a?"},
+    {"lone high surrogate", u"a\xD842" u"b", u"\xD842", "a?b"},
+    {"lone high surrogate at the end", u"東\xD842", u"\xD842", "\x93\x8c?"},
+    {"lone low surrogate", u"a\xDFB7" u"b", u"\xDFB7", "a?b"},
+    {"lone low surrogate after the pair it would end", u"\xD842\xDFB7\xDFB7", u"\xD842\xDFB7\xDFB7", "??"},
+    {"lone high surrogate before the pair it would start", u"\xD842" u"x\xD842\xDFB7",
+     u"\xD842\xD842\xDFB7", "?x?"},
+    {"variation selectors", u"葛\uFE00\U000E0100", u"\uFE00\U000E0100", "\x8a\x8b??"},
+    {"zero-width space and joiner", u"a\u200Bb\u200D", u"\u200B\u200D", "a?b?"},
+    {"wave dash held beside a tag character", u"\u301C\U000E0041", u"\U000E0041", "\x81\x60?"},
+};
+
+// The same text saves as the same bytes whatever the process converted before: through iconv in a
+// process that has converted little, through the conversion table after much text.
+TEST(Cp932, RefusedCharactersAreNamedAndSaveAsOneQuestionMarkEachInEveryPath)
+{
+    ResetCodePageCountsForTests();
+    for (const char* path : {"through iconv", "after much text"}) {
+        for (const RefusalCase& c : kRefusals) {
+            const QString text = QString::fromStdU16String(c.text);
+            EXPECT_EQ(CharactersCodePageCannotHold(text), QString::fromStdU16String(c.refused)) << c.name;
+            EXPECT_EQ(ToCodePage(text), c.bytes) << c.name << ", " << path;
+            std::string out = "\x82\xa0";
+            AppendCodePage(text, out);
+            EXPECT_EQ(out, "\x82\xa0" + c.bytes) << c.name << ", " << path;
+        }
+        EXPECT_EQ(ToCodePage(QString(300000, QChar(u'顧'))).size(), 600000u);
+    }
+}
+
+// Where two byte strings first differ, for a failure message that does not print megabytes.
+size_t FirstDifference(const std::string& a, const std::string& b)
+{
+    return static_cast<size_t>(std::mismatch(a.begin(), a.end(), b.begin(), b.end()).first - a.begin());
+}
+
+// The characters CP932 holds that read back as another character: the code page maps them there.
+const std::pair<char32_t, char32_t> kMapped[] = {
+    {U'\u00A2', U'\uFFE0'}, {U'\u00A3', U'\uFFE1'}, {U'\u00A5', U'\\'},
+    {U'\u00AC', U'\uFFE2'}, {U'\u2014', U'\u2015'}, {U'\u2016', U'\u2225'},
+    {U'\u203E', U'~'},      {U'\u2212', U'\uFF0D'}, {U'\u301C', U'\uFF5E'},
+};
+
+// One code point as UTF-16 (QString::fromUcs4 would drop U+FEFF as a byte-order mark).
+QString Character(char32_t c)
+{
+    if (QChar::requiresSurrogates(c)) {
+        const QChar pair[2] = {QChar(QChar::highSurrogate(c)), QChar(QChar::lowSurrogate(c))};
+        return QString(pair, 2);
+    }
+    return QString(QChar(static_cast<char16_t>(c)));
+}
+
+// Every code point outside the surrogates against glibc's converter, one at a time: a character is
+// held when it becomes bytes, and those read back as the character itself or as the one the code page
+// maps it to; one iconv refuses or turns into nothing is not held, is named, and saves as one "?".
+TEST(Cp932, EveryCodePointConvertsAsIconvConvertsItAlone)
+{
+    iconv_t to = iconv_open("CP932", "UTF-32LE");
+    iconv_t back = iconv_open("UTF-32LE", "CP932");
+    ASSERT_NE(to, reinterpret_cast<iconv_t>(-1));
+    ASSERT_NE(back, reinterpret_cast<iconv_t>(-1));
+    QString all;
+    std::string expected;
+    QString refused;
+    for (char32_t c = 1; c < 0x110000; ++c) {
+        if (c >= 0xD800 && c <= 0xDFFF)
+            continue;
+        char32_t character = c;
+        char out[8];
+        char* in = reinterpret_cast<char*>(&character);
+        size_t inLeft = 4;
+        char* dst = out;
+        size_t outLeft = sizeof out;
+        iconv(to, nullptr, nullptr, nullptr, nullptr);
+        const bool ok = iconv(to, &in, &inLeft, &dst, &outLeft) != static_cast<size_t>(-1);
+        const std::string bytes(out, sizeof out - outLeft);
+        all += Character(c);
+        if (!ok || bytes.empty()) {
+            expected += '?';
+            refused += Character(c);
+            continue;
+        }
+        expected += bytes;
+        char32_t read[2] = {};
+        in = const_cast<char*>(bytes.data());
+        inLeft = bytes.size();
+        dst = reinterpret_cast<char*>(read);
+        outLeft = sizeof read;
+        iconv(back, nullptr, nullptr, nullptr, nullptr);
+        ASSERT_NE(iconv(back, &in, &inLeft, &dst, &outLeft), static_cast<size_t>(-1)) << "U+" << std::hex << +c;
+        ASSERT_EQ(outLeft, sizeof read - 4) << "U+" << std::hex << +c;
+        const auto mapped =
+            std::find_if(std::begin(kMapped), std::end(kMapped), [&](const auto& m) { return m.first == c; });
+        EXPECT_EQ(read[0], mapped == std::end(kMapped) ? c : mapped->second) << "U+" << std::hex << +c;
+    }
+    iconv_close(to);
+    iconv_close(back);
+
+    ResetCodePageCountsForTests();
+    const std::string throughIconv = ToCodePage(all);
+    EXPECT_TRUE(throughIconv == expected) << "through iconv, first difference at byte "
+                                          << FirstDifference(throughIconv, expected);
+    const std::string throughTable = ToCodePage(all);
+    EXPECT_TRUE(throughTable == expected) << "through the table, first difference at byte "
+                                          << FirstDifference(throughTable, expected);
+    EXPECT_TRUE(CharactersCodePageCannotHold(all) == refused);
 }
 
 TEST(Cp932, RoundTripsByHandWrittenBytes)
