@@ -131,7 +131,7 @@ bool CopyPhotoInto(const QString& photo, const QString& folder)
     // The copy goes to a private file beside the target and replaces it by a rename, so a full disk
     // never leaves a half-copied picture under the customer's name. Unlike the register's files it is
     // not synced: it is a copy, and a sync for each of hundreds of pictures would take seconds.
-    const int fd = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = OpenRegularFileForReading(source.c_str());
     if (fd < 0)
         return false;
     const bool copied = CopyFileAtomically(fd, folder + u'/' + photo, Durability::Unsynced);
