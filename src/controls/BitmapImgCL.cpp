@@ -1,6 +1,9 @@
 #include "controls/BitmapImgCL.h"
 
+#include "platform/TextFile.h"
+
 #include <QClipboard>
+#include <QFile>
 #include <QGuiApplication>
 #include <QImageReader>
 
@@ -44,7 +47,11 @@ int BitmapImgCL::CopyFrom(const QImage& source)
 
 int BitmapImgCL::LoadFromFile(const QString& fileName, QString* error)
 {
-    QImageReader reader(fileName);
+    // The picture's kind is told by its bytes; a pipe or a device is refused before any is read.
+    QFile file;
+    if (!OpenRegularFile(file, fileName, error))
+        return 0;
+    QImageReader reader(&file);
     QImage image = reader.read();
     if (image.isNull()) {
         if (error)

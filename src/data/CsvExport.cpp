@@ -145,9 +145,10 @@ PhotoCopyResult CopyPhotoInto(const QString& photo, const QString& folder, QStri
     // The copy goes to a private file beside the target and replaces it by a rename, so a full disk
     // never leaves a half-copied picture under the customer's name. Unlike the register's files it is
     // not synced: it is a copy, and a sync for each of hundreds of pictures would take seconds.
-    const int fd = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
+    int openError = 0;
+    const int fd = OpenRegularFileForReading(source.c_str(), &openError);
     if (fd < 0)
-        return errno == ENOENT ? PhotoCopyResult::Skipped : failed(errno);
+        return openError == ENOENT ? PhotoCopyResult::Skipped : failed(openError);
     const bool copied = CopyFileAtomically(fd, folder + u'/' + photo, Durability::Unsynced, error);
     ::close(fd);
     return copied ? PhotoCopyResult::Copied : PhotoCopyResult::Failed;

@@ -93,7 +93,7 @@ bool writeAll(int fd, const char* p, size_t n)
 // A new file (never an existing one) holding the bytes of a regular file, synced to disk.
 bool copyToNewFile(const fs::path& source, const fs::path& target, mode_t mode)
 {
-    Fd in(::open(source.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+    Fd in(OpenRegularFileForReading(source.c_str(), nullptr, LinkFollowing::Refuse));
     if (in.get() < 0)
         return false;
     Fd out(::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
@@ -124,8 +124,8 @@ bool copyToNewFile(const fs::path& source, const fs::path& target, mode_t mode)
 // True when both regular files hold the same bytes.
 bool sameBytes(const fs::path& a, const fs::path& b)
 {
-    Fd fa(::open(a.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
-    Fd fb(::open(b.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+    Fd fa(OpenRegularFileForReading(a.c_str(), nullptr, LinkFollowing::Refuse));
+    Fd fb(OpenRegularFileForReading(b.c_str(), nullptr, LinkFollowing::Refuse));
     if (fa.get() < 0 || fb.get() < 0)
         return false;
     std::vector<char> ba(1 << 16), bb(1 << 16);
@@ -226,7 +226,7 @@ std::vector<std::string> listFolder(const fs::path& folder, bool& ok)
 // Replaces (or creates) one file with a copy of a regular file, whole or not at all.
 bool copyFileReplacing(const fs::path& source, const struct stat& st, const fs::path& target)
 {
-    Fd in(::open(source.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+    Fd in(OpenRegularFileForReading(source.c_str(), nullptr, LinkFollowing::Refuse));
     if (in.get() < 0 || !CopyFileAtomically(in.get(), textOf(target), Durability::Synced))
         return false;
     setTimes(target, st.st_mtim, false); // a copy keeps the time of its last change

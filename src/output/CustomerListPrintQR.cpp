@@ -5,7 +5,9 @@
 #include "data/PhotoFolder.h"
 #include "platform/report/ReportFit.h"
 #include "platform/Text.h"
+#include "platform/TextFile.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QImageReader>
@@ -252,10 +254,7 @@ QImage TCustomerListQRListForm::PhotoCell(const QString& path, int width, int he
     cell.fill(Qt::white);
     if (path.isEmpty())
         return cell;
-    const QFileInfo info(path);
-    if (!info.isFile())
-        return cell;
-    const QString ext = info.suffix().toLower();
+    const QString ext = QFileInfo(path).suffix().toLower();
     QByteArray format;
     if (ext == QStringLiteral("bmp"))
         format = "BMP";
@@ -265,7 +264,12 @@ QImage TCustomerListQRListForm::PhotoCell(const QString& path, int width, int he
         format = "PNG";
     else
         return cell;
-    QImageReader reader(path, format);
+    // A missing file, a folder, and a pipe or a device of the photograph's name (refused before any of
+    // it is read: printing never waits on it) leave the cell empty.
+    QFile file;
+    if (!OpenRegularFile(file, path))
+        return cell;
+    QImageReader reader(&file, format);
     reader.setAutoTransform(false);
     QRect target;
     const QSize size = reader.size();

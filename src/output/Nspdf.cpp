@@ -5,6 +5,7 @@
 
 #include <QBuffer>
 #include <QByteArray>
+#include <QFile>
 #include <QImage>
 #include <QImageReader>
 #include <QPainter>
@@ -304,19 +305,31 @@ HPDF_Image nsPDFDocument::LoadImageAsJpeg(const QImage& picture)
     return image;
 }
 
+namespace {
+
+// The picture in a file, its kind told by its bytes; a null image when the file cannot be read, holds
+// no picture, or is not a regular file (a pipe or a device is refused before any of it is read).
+QImage ReadPictureFile(const QString& fileName)
+{
+    QFile file;
+    if (!OpenRegularFile(file, fileName))
+        return QImage();
+    QImageReader reader(&file);
+    return reader.read();
+}
+
+} // namespace
+
 HPDF_Image nsPDFDocument::LoadImageAsJpeg(const QString& fileName)
 {
-    QImageReader reader(fileName);
-    const QImage picture = reader.read();
-    return LoadImageAsJpeg(picture);
+    return LoadImageAsJpeg(ReadPictureFile(fileName));
 }
 
 bool nsPDFDocument::DrawPicture(const nsPdfRect& r, const QString& fileName, std::uint32_t percent)
 {
     if (!Drawable(Page, DesignWidth, DesignHeight))
         return false;
-    QImageReader reader(fileName);
-    return DrawPicture(r, reader.read(), percent);
+    return DrawPicture(r, ReadPictureFile(fileName), percent);
 }
 
 bool nsPDFDocument::DrawPicture(const nsPdfRect& r, const QImage& picture, std::uint32_t percent)

@@ -32,6 +32,8 @@ QString FileErrorReason(int errnoValue)
         return QStringLiteral("ファイル名が長すぎます。");
     case EOVERFLOW:
         return QStringLiteral("ファイルが大きすぎます。");
+    case kNotRegularFileError:
+        return QStringLiteral("通常のファイルではありません。");
     default:
         return QStringLiteral("ファイルの操作に失敗しました（エラー番号 %1）。").arg(errnoValue);
     }

@@ -6,9 +6,14 @@
 
 #include <QString>
 
+// The code of a file that is not a regular file: a named pipe, a device or a socket found where the
+// program reads a file. No errno value says this, so it has one of its own, below every errno value.
+// A folder in a file's place keeps EISDIR and its own reason.
+constexpr int kNotRegularFileError = -1000;
+
 // The reason for an errno value, in Japanese: no space left, no permission, read-only, I/O error,
-// missing file or folder, a file too large to read, or, for any other value, a general text that
-// carries the number.
+// missing file or folder, a folder of the same name, a file too large to read, not a regular file
+// (kNotRegularFileError), or, for any other value, a general text that carries the number.
 QString FileErrorReason(int errnoValue);
 
 // Whether a file was to be read or written.

@@ -77,19 +77,76 @@ bool FileFitsInString(long long fileSize, unsigned long long limit)
     return fileSize >= 0 && static_cast<unsigned long long>(fileSize) <= limit;
 }
 
+int OpenRegularFileForReading(const char* nativePath, int* errnoValue, LinkFollowing links)
+{
+    const auto refuse = [errnoValue](int err) {
+        if (errnoValue)
+            *errnoValue = err;
+        return -1;
+    };
+    // O_NONBLOCK: opening a named pipe that no program writes to, or a device that waits for a line,
+    // would otherwise wait for ever. A regular file ignores it; it is cleared below all the same.
+    int flags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
+    if (links == LinkFollowing::Refuse)
+        flags |= O_NOFOLLOW;
+    int fd = -1;
+    do
+        fd = ::open(nativePath, flags);
+    while (fd < 0 && errno == EINTR);
+    if (fd < 0)
+        return refuse(errno);
+    struct stat st {};
+    int err = 0;
+    if (::fstat(fd, &st) != 0)
+        err = errno;
+    else if (S_ISDIR(st.st_mode))
+        err = EISDIR;
+    else if (!S_ISREG(st.st_mode))
+        err = kNotRegularFileError;
+    else if (const int status = ::fcntl(fd, F_GETFL); status < 0 || ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK) < 0)
+        err = errno;
+    if (err != 0) {
+        ::close(fd);
+        return refuse(err);
+    }
+    return fd;
+}
+
+int OpenRegularFileForReading(const QString& path, int* errnoValue)
+{
+    return OpenRegularFileForReading(QFile::encodeName(path).constData(), errnoValue);
+}
+
+bool OpenRegularFile(QFile& file, const QString& path, QString* error)
+{
+    int err = 0;
+    const int fd = OpenRegularFileForReading(path, &err);
+    if (fd < 0) {
+        setError(error, err);
+        return false;
+    }
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        setError(error, EBADF);
+        return false;
+    }
+    return true;
+}
+
 bool ReadFileBytes(const QString& path, std::string& bytes, QString* error)
 {
     bytes.clear();
-    const QByteArray native = QFile::encodeName(path);
-    const int fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC);
+    int openErr = 0;
+    const int fd = OpenRegularFileForReading(path, &openErr);
     if (fd < 0) {
-        setError(error, errno);
+        setError(error, openErr);
         return false;
     }
     struct stat st {};
-    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    if (::fstat(fd, &st) != 0) {
+        const int err = errno;
         ::close(fd);
-        setError(error, EISDIR);
+        setError(error, err);
         return false;
     }
     // st_size is 64 bits wide in every build; size_t is 32 in the 32-bit program, where a cast would

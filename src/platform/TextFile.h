@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+class QFile;
+
 // Text-mode reading: every CR LF becomes LF; a lone CR stays.
 std::string CrLfToLf(std::string_view bytes);
 
@@ -16,8 +18,28 @@ std::string CrLfToLf(std::string_view bytes);
 // as the run time does).
 std::string LfToCrLf(std::string_view text);
 
+// Whether the last part of a path may be a symbolic link to the file.
+enum class LinkFollowing { Follow, Refuse };
+
+// Opens a file the program reads by name, refusing at once what is not a regular file: a folder with
+// EISDIR, a named pipe, a device or a socket with kNotRegularFileError (platform/FileErrors.h). The
+// open never waits (a pipe with no writer, a terminal) and touches no terminal as a controlling one;
+// the opened file itself is looked at, so nothing put in the file's place after a check is read, and
+// nothing endless (/dev/zero) is read either. With LinkFollowing::Refuse a link fails with ELOOP.
+// Returns the descriptor (close-on-exec, reading as usual), or -1 with the errno value or
+// kNotRegularFileError in *errnoValue when given.
+int OpenRegularFileForReading(const char* nativePath, int* errnoValue = nullptr,
+                              LinkFollowing links = LinkFollowing::Follow);
+int OpenRegularFileForReading(const QString& path, int* errnoValue = nullptr);
+
+// The same, for readers that take a device (pictures through QImageReader): file, which must not be
+// open, is opened read-only on the descriptor and closes it. Returns false, with the reason
+// (platform/FileErrors.h) in *error when given, when the file is refused or cannot be opened.
+bool OpenRegularFile(QFile& file, const QString& path, QString* error = nullptr);
+
 // Reads a whole file as bytes. Returns false, with the reason (platform/FileErrors.h) in *error when
-// given, when the file does not exist or cannot be read.
+// given, when the file does not exist or cannot be read, or is not a regular file
+// (OpenRegularFileForReading).
 // A file larger than a string can hold (in the 32-bit program, far less than a file can be) is
 // refused with the reason that it is too large, before any of it is read.
 bool ReadFileBytes(const QString& path, std::string& bytes, QString* error = nullptr);

@@ -1,9 +1,11 @@
 // The grid's cell store, attributes, properties and image registry.
 #include "controls/Xnsgrid.h"
 #include "support/GridTestUtil.h"
+#include "support/NotRegularFile.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 TEST(XnsGridStore, ReadingAnUnwrittenCellIsEmptyAndGrowsTheStore)
@@ -204,9 +206,28 @@ TEST(XnsGridImages, RegistrationCopiesAndHandsOutGrowingIds)
     QString error;
     EXPECT_EQ(grid.AddImageFromFile(QStringLiteral("/nonexistent/picture.bmp"), &error), 0);
     EXPECT_FALSE(error.isEmpty());
+    // A pipe or a device is refused before any of it is read, with the reason.
+    const HangGuard guard;
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    for (const NotRegularKind kind : kNotRegularKinds) {
+        SCOPED_TRACE(NotRegularKindName(kind));
+        const QString path = dir.filePath(QStringLiteral("picture%1.bmp").arg(static_cast<int>(kind)));
+        ASSERT_TRUE(PlaceNotRegularFile(kind, path));
+        error.clear();
+        EXPECT_EQ(grid.AddImageFromFile(path, &error), 0);
+        EXPECT_EQ(error, NotRegularReason(kind));
+    }
     QGuiApplication::clipboard()->setText(QStringLiteral("just text"));
     EXPECT_EQ(grid.AddImageFromClipboard(), 0);
     EXPECT_EQ(grid.ImageCount(), 2);
+
+    // A picture's kind is told by its bytes, whatever its name says.
+    const QString png = dir.filePath(QStringLiteral("really-a-png.bmp"));
+    ASSERT_TRUE(held->GetBitmap().save(png, "PNG"));
+    const int fromFile = grid.AddImageFromFile(png);
+    ASSERT_NE(fromFile, 0);
+    EXPECT_EQ(QColor(grid.FindImage(fromFile)->GetBitmap().pixel(3, 3)), QColor(Qt::red));
 }
 
 TEST(XnsGridImages, HolderCopyKeepsIdAssignmentKeepsOwn)

@@ -1,6 +1,7 @@
 #include "data/CustomerFile.h"
 
 #include "support/CustomerFileBytes.h"
+#include "support/NotRegularFile.h"
 
 #include "data/Customercdef.h"
 #include "platform/Cp932.h"
@@ -382,47 +383,54 @@ TEST_F(CustomerFileTest, WhichFileLoads)
 
 TEST_F(CustomerFileTest, ARegisterThatCouldNotBeReadIsNeverSaved)
 {
+    const HangGuard guard; // a load that waited on the pipe would hang here
     const std::string datBytes = Complement(Cp932(kCustomerNameLine) + "00-0001" + std::string(22, ',') + "\r\n");
-    struct Case
-    {
-        const char* name;
-        bool csvIsFolder;
-        bool datIsFolder;
-    };
-    const Case cases[] = {{"customer.csv cannot be read", true, false},
-                          {"customer.csv missing and customer.dat cannot be read", false, true}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        QDir(dir.filePath(u("DATA"))).removeRecursively();
-        ASSERT_TRUE(QDir(dir.path()).mkdir(u("DATA")));
-        // As root every file can be read, so a folder in the file's place stands for an unreadable file.
-        if (c.csvIsFolder) {
-            ASSERT_TRUE(QDir(dir.path()).mkdir(u("DATA/customer.csv")));
-        }
-        if (c.datIsFolder) {
-            ASSERT_TRUE(QDir(dir.path()).mkdir(u("DATA/customer.dat")));
-        } else {
-            ASSERT_TRUE(WriteFileAtomically(datPath(), datBytes));
-        }
+    // As root every file can be read: a folder in the file's place stands for an unreadable file. A
+    // pipe or a device is not read at all.
+    for (const bool csvIsTheThing : {true, false}) {
+        for (const NotRegularKind kind : kNotRegularKinds) {
+            SCOPED_TRACE(std::string(csvIsTheThing ? "customer.csv is " : "customer.csv missing, customer.dat is ") +
+                         NotRegularKindName(kind));
+            QDir(dir.filePath(u("DATA"))).removeRecursively();
+            ASSERT_TRUE(QDir(dir.path()).mkdir(u("DATA")));
+            const QString thing = csvIsTheThing ? csvPath() : datPath();
+            ASSERT_TRUE(PlaceNotRegularFile(kind, thing));
+            if (csvIsTheThing) {
+                ASSERT_TRUE(WriteFileAtomically(datPath(), datBytes));
+            }
 
-        CustomerListCL list;
-        list.LoadCustomers();
-        EXPECT_TRUE(list.LoadFailed);
-        EXPECT_EQ(list.GetCount(), 0);
-        list.PutCustomer(fullRecord());
-        EXPECT_FALSE(list.SaveCustomers());
-        if (!c.datIsFolder) {
-            EXPECT_EQ(bytes(datPath()), datBytes);
+            CustomerListCL list;
+            list.LoadCustomers();
+            EXPECT_TRUE(list.LoadFailed);
+            EXPECT_EQ(list.LoadFailedPath, thing);
+            EXPECT_EQ(list.LoadFailedReason, NotRegularReason(kind));
+            ASSERT_EQ(list.LoadNotices.size(), 1u);
+            EXPECT_EQ(list.LoadNotices[0].Path, thing);
+            EXPECT_TRUE(list.LoadNotices[0].Reason.startsWith(NotRegularReason(kind)))
+                << list.LoadNotices[0].Reason.toStdString();
+            EXPECT_EQ(list.GetCount(), 0);
+            list.PutCustomer(fullRecord());
+            EXPECT_FALSE(list.SaveCustomers());
+            EXPECT_EQ(list.SaveErrorPath, thing);
+            if (csvIsTheThing) {
+                EXPECT_EQ(bytes(datPath()), datBytes);
+            } else {
+                EXPECT_FALSE(exists(csvPath()));
+            }
+            const QFileInfo info(thing);
+            EXPECT_TRUE(info.exists() && !info.isFile());
+            EXPECT_EQ(info.isDir(), kind == NotRegularKind::Folder);
         }
-        EXPECT_EQ(QFileInfo(csvPath()).isDir(), c.csvIsFolder);
-        EXPECT_TRUE(QFileInfo(datPath()).isDir() == c.datIsFolder);
-
-        // A later load that succeeds clears the mark.
-        QDir(dir.filePath(u("DATA"))).removeRecursively();
-        ASSERT_TRUE(QDir(dir.path()).mkdir(u("DATA")));
-        list.LoadCustomers();
-        EXPECT_FALSE(list.LoadFailed);
     }
+
+    // A later load that succeeds clears the mark (customer.dat is /dev/zero now).
+    CustomerListCL list;
+    list.LoadCustomers();
+    ASSERT_TRUE(list.LoadFailed);
+    QDir(dir.filePath(u("DATA"))).removeRecursively();
+    ASSERT_TRUE(QDir(dir.path()).mkdir(u("DATA")));
+    list.LoadCustomers();
+    EXPECT_FALSE(list.LoadFailed);
 }
 
 TEST_F(CustomerFileTest, AFailedWriteLeavesTheSavedRegisterIntact)

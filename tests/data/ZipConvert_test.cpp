@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "support/FileBytes.h"
+#include "support/NotRegularFile.h"
 #include "support/TempExeDir.h"
 
 #include <string>
@@ -118,10 +119,21 @@ TEST_F(ZipConvertFileTest, OldTableStaysWhenTheListIsMissingOrTheTableCannotBeWr
 
 TEST_F(ZipConvertFileTest, AListThatCannotBeReadIsNotMissing)
 {
-    // A folder under the list's name exists but cannot be read as a file.
-    ASSERT_TRUE(QDir(dir.Path()).mkdir(QStringLiteral("KEN_ALL.CSV")));
-    EXPECT_EQ(ConvertZipFile(), ZipConvertResult::ReadFailed);
-    EXPECT_EQ(Zip(), MissingFile);
+    const HangGuard guard; // a conversion that waited on the pipe would hang here
+    const std::string old = "1234567,P,\"T\",\"U\"\r\n";
+    PutFileBytes(dir.FilePath(QStringLiteral("zip.csv")), old);
+    // A folder under the list's name exists but cannot be read as a file; a pipe or a device is not
+    // read at all.
+    const QString list = dir.FilePath(QStringLiteral("KEN_ALL.CSV"));
+    for (const NotRegularKind kind : kNotRegularKinds) {
+        SCOPED_TRACE(NotRegularKindName(kind));
+        ASSERT_TRUE(PlaceNotRegularFile(kind, list));
+        QString error;
+        EXPECT_EQ(ConvertZipFile(&error), ZipConvertResult::ReadFailed);
+        EXPECT_EQ(error, NotRegularReason(kind));
+        EXPECT_EQ(Zip(), old);
+        ASSERT_TRUE(QFile::remove(list) || QDir(dir.Path()).rmdir(QStringLiteral("KEN_ALL.CSV")));
+    }
 }
 
 } // namespace

@@ -1,7 +1,9 @@
 #include "data/Customercdef.h"
 
 #include "platform/ExeDir.h"
+#include "support/NotRegularFile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -106,6 +108,21 @@ TEST_F(ZipTableTest, MissingFileLeavesTheTableAsItWas)
     QString p = QStringLiteral("keep"), city, town;
     EXPECT_FALSE(LookupZip(QStringLiteral("1000001"), p, city, town));
     EXPECT_EQ(p, QStringLiteral("keep"));
+}
+
+TEST_F(ZipTableTest, AZipCsvThatIsNotARegularFileIsNotReadAndLeavesTheTable)
+{
+    const HangGuard guard; // a load that waited on the pipe would hang here
+    ZipTable.Put(typZipData{QStringLiteral("1000001"), QStringLiteral("東京都"), QStringLiteral("千代田区"),
+                            QStringLiteral("千代田")});
+    const QString path = dir_.filePath(QStringLiteral("zip.csv"));
+    for (const NotRegularKind kind : kNotRegularKinds) {
+        SCOPED_TRACE(NotRegularKindName(kind));
+        ASSERT_TRUE(PlaceNotRegularFile(kind, path));
+        EXPECT_FALSE(LoadZipTable());
+        EXPECT_EQ(ZipTable.size(), 1u);
+        ASSERT_TRUE(QFile::remove(path) || QDir(dir_.path()).rmdir(QStringLiteral("zip.csv")));
+    }
 }
 
 TEST_F(ZipTableTest, ReloadReplacesTheWholeTable)

@@ -5,6 +5,7 @@
 #include "data/Customercdef.h"
 #include "platform/ExeDir.h"
 #include "platform/Fonts.h"
+#include "support/NotRegularFile.h"
 #include "support/PopplerTools.h"
 #include "support/PrivateTempDir.h"
 
@@ -476,6 +477,21 @@ TEST_F(CustomerListReportTest, PhotographCellIsWhiteUnlessItsPictureLoads)
     EXPECT_LT(rowTwo.green(), 60);
     const QColor rowThree = page.pixelColor(55, 185); // the third is white
     EXPECT_GT(rowThree.green(), 200);
+}
+
+TEST_F(CustomerListReportTest, APhotographThatIsNotARegularFileLeavesItsCellWhite)
+{
+    // A pipe in PHOTO under a customer's photograph name would otherwise hold the printing for ever.
+    const HangGuard guard;
+    for (const NotRegularKind kind : kNotRegularKinds) {
+        SCOPED_TRACE(NotRegularKindName(kind));
+        const QString path = program_.filePath(QStringLiteral("PHOTO/00-%1.jpg").arg(static_cast<int>(kind)));
+        ASSERT_TRUE(PlaceNotRegularFile(kind, path));
+        const QImage cell = TCustomerListQRListForm::PhotoCell(path, 53, 56);
+        ASSERT_EQ(cell.size(), QSize(53, 56));
+        for (const QPoint at : {QPoint(0, 0), QPoint(26, 27), QPoint(52, 55)})
+            EXPECT_EQ(cell.pixelColor(at), QColor(Qt::white));
+    }
 }
 
 TEST_F(CustomerListReportTest, LargePhotographIsSqueezedIntoTheCell)

@@ -2,6 +2,7 @@
 #include "output/Nspdf.h"
 #include "platform/Cp932.h"
 #include "platform/TextFile.h"
+#include "support/NotRegularFile.h"
 #include "support/PopplerTools.h"
 #include "support/PrivateTempDir.h"
 
@@ -287,6 +288,16 @@ TEST_F(NspdfTest, FailedItemsAreSkippedAndTheRestIsWritten)
     notAPicture.close();
     EXPECT_FALSE(pdf.DrawPicture({10, 10, 60, 60}, Out("broken.jpg"), 100));
     EXPECT_EQ(pdf.LoadImageAsJpeg(Out("broken.jpg")), nullptr);
+    // A pipe or a device under a picture's name is refused before any of it is read.
+    const HangGuard guard;
+    for (const NotRegularKind kind : kNotRegularKinds) {
+        SCOPED_TRACE(NotRegularKindName(kind));
+        const QString path = Out("thing.jpg");
+        ASSERT_TRUE(PlaceNotRegularFile(kind, path));
+        EXPECT_FALSE(pdf.DrawPicture({10, 10, 60, 60}, path, 100));
+        EXPECT_EQ(pdf.LoadImageAsJpeg(path), nullptr);
+        ASSERT_TRUE(QFile::remove(path) || QDir().rmdir(path));
+    }
     EXPECT_TRUE(pdf.DrawTextBox({10, 200, 200, 230}, "MS-Gothic", -12, 0, 0, "KEPT", 0));
     ASSERT_TRUE(pdf.SaveToFile(Out("skip.pdf")));
     const QString text = PdfText(Out("skip.pdf"));

@@ -1,8 +1,10 @@
 #include "platform/IniFile.h"
 #include "platform/TextFile.h"
+#include "support/NotRegularFile.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cerrno>
@@ -277,6 +279,29 @@ TEST_F(IniFileTest, AWriteThatChangesNoByteWritesNothing)
         EXPECT_EQ(now.st_mtim.tv_nsec, was.st_mtim.tv_nsec);
     }
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("ledgora.ini")});
+}
+
+// A settings file that is a pipe, a folder or a device is never waited on nor read: reading gives the
+// defaults, and a write raises with the reason and leaves the thing as it was.
+TEST_F(IniFileTest, WhatIsNotARegularFileGivesDefaultsAndRefusesWrites)
+{
+    const HangGuard guard;
+    for (const NotRegularKind kind : kNotRegularKinds) {
+        SCOPED_TRACE(NotRegularKindName(kind));
+        QDir(dir.path()).rmdir(QStringLiteral("ledgora.ini"));
+        QFile::remove(path);
+        ASSERT_TRUE(PlaceNotRegularFile(kind, path));
+        EXPECT_EQ(read("A", "X"), QStringLiteral("DEF"));
+        try {
+            write("A", "X", "2");
+            ADD_FAILURE() << "no exception";
+        } catch (const IniFileError& e) {
+            EXPECT_EQ(e.Path(), path);
+            EXPECT_EQ(e.Reason(), NotRegularReason(kind));
+        }
+        const QFileInfo info(path);
+        EXPECT_TRUE(info.exists() && !info.isFile());
+    }
 }
 
 } // namespace

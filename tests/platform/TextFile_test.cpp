@@ -1,6 +1,7 @@
 #include "platform/TextFile.h"
 
 #include "platform/FileErrors.h"
+#include "support/NotRegularFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,6 +15,7 @@
 #include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -34,6 +36,86 @@ TEST(TextMode, LineEndsAsTheRunTimeTranslatesThem)
         EXPECT_EQ(LfToCrLf(c.text), c.disk);
     }
     EXPECT_EQ(CrLfToLf("lf only\n"), "lf only\n");
+}
+
+// Everything the program reads by name is opened through OpenRegularFileForReading: what is not a
+// regular file is refused at once, before a byte is read, with a reason of its own.
+TEST(RegularFilesOnly, PipesFoldersAndDevicesAreRefusedAtOnce)
+{
+    const HangGuard guard; // a reader that waited on the pipe would hang here
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    struct Case
+    {
+        QString path;
+        int code;
+        QString reason;
+        const char* name;
+    };
+    std::vector<Case> cases = {
+        {QStringLiteral("/dev/null"), kNotRegularFileError, QStringLiteral("通常のファイルではありません。"),
+         "/dev/null"},
+        {QStringLiteral("/dev/zero"), kNotRegularFileError, QStringLiteral("通常のファイルではありません。"),
+         "/dev/zero"},
+    };
+    for (const NotRegularKind kind : kNotRegularKinds) {
+        const QString path = dir.filePath(QStringLiteral("file-") + QString::number(static_cast<int>(kind)));
+        ASSERT_TRUE(PlaceNotRegularFile(kind, path)) << NotRegularKindName(kind);
+        cases.push_back({path, kind == NotRegularKind::Folder ? EISDIR : kNotRegularFileError, NotRegularReason(kind),
+                         NotRegularKindName(kind)});
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int code = 0;
+        EXPECT_EQ(OpenRegularFileForReading(c.path, &code), -1);
+        EXPECT_EQ(code, c.code);
+        EXPECT_EQ(FileErrorReason(code), c.reason);
+
+        std::string bytes = "stale";
+        QString error;
+        EXPECT_FALSE(ReadFileBytes(c.path, bytes, &error));
+        EXPECT_EQ(error, c.reason);
+        EXPECT_TRUE(bytes.empty());
+
+        QFile file;
+        error.clear();
+        EXPECT_FALSE(OpenRegularFile(file, c.path, &error));
+        EXPECT_EQ(error, c.reason);
+        EXPECT_FALSE(file.isOpen());
+    }
+    // The pipe is still there, unopened by any writer.
+    EXPECT_TRUE(QFileInfo(dir.filePath(QStringLiteral("file-0"))).exists());
+}
+
+TEST(RegularFilesOnly, ARegularFileOpensForOrdinaryReadingAndALinkOnlyWhenFollowed)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString target = dir.filePath(QStringLiteral("zip.csv"));
+    ASSERT_TRUE(WriteFileAtomically(target, "1000001,a\r\n"));
+    const QString link = dir.filePath(QStringLiteral("link.csv"));
+    ASSERT_EQ(::symlink(QFile::encodeName(target).constData(), QFile::encodeName(link).constData()), 0);
+
+    for (const QString& path : {target, link}) {
+        const int fd = OpenRegularFileForReading(path);
+        ASSERT_GE(fd, 0);
+        // Reads wait for the disk as usual, and no program started later inherits the descriptor.
+        EXPECT_EQ(::fcntl(fd, F_GETFL) & O_NONBLOCK, 0);
+        EXPECT_NE(::fcntl(fd, F_GETFD) & FD_CLOEXEC, 0);
+        char buf[16] = {};
+        EXPECT_EQ(::read(fd, buf, sizeof buf), 11);
+        ::close(fd);
+    }
+    int code = 0;
+    EXPECT_EQ(OpenRegularFileForReading(QFile::encodeName(link).constData(), &code, LinkFollowing::Refuse), -1);
+    EXPECT_EQ(code, ELOOP);
+    const int fd = OpenRegularFileForReading(QFile::encodeName(target).constData(), &code, LinkFollowing::Refuse);
+    EXPECT_GE(fd, 0);
+    ::close(fd);
+
+    QFile file;
+    ASSERT_TRUE(OpenRegularFile(file, link));
+    EXPECT_EQ(file.readAll(), QByteArray("1000001,a\r\n"));
 }
 
 class AtomicFileTest : public ::testing::Test
@@ -227,12 +309,13 @@ TEST_F(AtomicFileTest, CopiesReplaceTheirTargetWholeOrNotAtAll)
 
 TEST(FileErrorReason, EveryKnownReasonIsJapaneseAndOthersCarryTheNumber)
 {
-    for (const int err : {ENOSPC, EDQUOT, EACCES, EPERM, EROFS, EIO, ENOENT, EISDIR, EOVERFLOW}) {
+    for (const int err : {ENOSPC, EDQUOT, EACCES, EPERM, EROFS, EIO, ENOENT, EISDIR, EOVERFLOW, kNotRegularFileError}) {
         const QString reason = FileErrorReason(err);
         EXPECT_TRUE(reason.endsWith(u'。')) << err;
         EXPECT_FALSE(reason.contains(QString::number(err))) << err;
     }
     EXPECT_NE(FileErrorReason(EROFS), FileErrorReason(EACCES));
+    EXPECT_EQ(FileErrorReason(kNotRegularFileError), QStringLiteral("通常のファイルではありません。"));
     EXPECT_TRUE(FileErrorReason(EXDEV).contains(QString::number(EXDEV)));
 }
 

@@ -1,8 +1,10 @@
 // The mail commands in the real program, started in a temporary program folder and typed at from the
 // keyboard: what reaches the mail program and what the template editor leaves in the template.
 #include "support/CustomerFileBytes.h"
+#include "support/NotRegularFile.h"
 #include "support/ProgramFolder.h"
 
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -77,6 +79,24 @@ TEST(MailCommandsRun, WithoutATemplateBothCommandsNameItsPathAndNothingIsOpened)
             .arg(folder.FilePath(QStringLiteral("DATA/mail_template.txt")));
     EXPECT_EQ(TypeInto(folder, "Alt+T T F6 quit"), (QStringList{error, error}));
     EXPECT_EQ(folder.ReadFile(QStringLiteral("DATA/mail_template.txt")), "");
+}
+
+TEST(MailCommandsRun, ATemplateThatIsNotARegularFileIsNamedAndNeverWaitedOn)
+{
+    for (const NotRegularKind kind : kNotRegularKinds) {
+        SCOPED_TRACE(NotRegularKindName(kind));
+        ProgramFolder folder;
+        ASSERT_TRUE(folder.IsValid());
+        const QString path = folder.FilePath(QStringLiteral("DATA/mail_template.txt"));
+        ASSERT_TRUE(PlaceNotRegularFile(kind, path));
+        const QString error =
+            QStringLiteral("error\tTallyhold フリー版\tメールテンプレートファイル[%1]のオープンに失敗しました。"
+                           "インストール時の問題かアクセス権が存在しない可能性があります。")
+                .arg(path);
+        EXPECT_EQ(TypeInto(folder, "F6 Alt+T T quit"), (QStringList{error, error}));
+        const QFileInfo info(path);
+        EXPECT_TRUE(info.exists() && !info.isFile());
+    }
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "platform/ExeDir.h"
 #include "platform/TextFile.h"
 #include "support/CustomerFileBytes.h"
+#include "support/NotRegularFile.h"
 #include "support/RecordingPresenter.h"
 
 #include <QApplication>
@@ -369,16 +370,27 @@ TEST_F(MainStartupTest, AnUnreadablePostalListIsNamedAndAMissingOneIsNot)
         EXPECT_TRUE(presenter.boxes.empty()) << "no zip.csv: nothing to say";
         form.StartupIncomplete = true;
     }
-    // As root every file can be read: a folder in the file's place stands for an unreadable file.
-    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("zip.csv")));
-    TMainForm form;
-    form.show();
-    QCoreApplication::processEvents(); // the start-up boxes come from the event loop
-    EXPECT_FALSE(form.StartupIncomplete);
-    ASSERT_EQ(presenter.boxes.size(), 1u);
-    EXPECT_EQ(presenter.boxes[0].kind, MessageKind::Error);
-    EXPECT_TRUE(presenter.boxes[0].text.contains(dir.filePath(QStringLiteral("zip.csv")) + u'\n'))
-        << presenter.boxes[0].text.toStdString();
+    // As root every file can be read: a folder in the file's place stands for an unreadable file. A
+    // pipe or a device is refused before any of it is read: start-up never waits on it.
+    const HangGuard guard;
+    const QString zipPath = dir.filePath(QStringLiteral("zip.csv"));
+    for (const NotRegularKind kind : kNotRegularKinds) {
+        SCOPED_TRACE(NotRegularKindName(kind));
+        ASSERT_TRUE(PlaceNotRegularFile(kind, zipPath));
+        presenter.boxes.clear();
+        {
+            TMainForm form;
+            form.show();
+            QCoreApplication::processEvents(); // the start-up boxes come from the event loop
+            EXPECT_FALSE(form.StartupIncomplete);
+            ASSERT_EQ(presenter.boxes.size(), 1u);
+            EXPECT_EQ(presenter.boxes[0].kind, MessageKind::Error);
+            EXPECT_EQ(presenter.boxes[0].text, QStringLiteral("次のファイルを読み込めませんでした。\n") + zipPath +
+                                                   QStringLiteral("\n\n") + NotRegularReason(kind));
+            form.StartupIncomplete = true;
+        }
+        ASSERT_TRUE(QFile::remove(zipPath) || QDir(dir.path()).rmdir(QStringLiteral("zip.csv")));
+    }
 }
 
 TEST_F(MainStartupTest, ACloseThatCannotWriteTheSettingsNamesTheFileAndChangesNothingInIt)

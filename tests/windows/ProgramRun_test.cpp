@@ -1,9 +1,11 @@
 // The real program, started as a user starts it, in a temporary program folder of its own: what it
 // leaves in the folder after start-up and close.
 #include "support/CustomerFileBytes.h"
+#include "support/NotRegularFile.h"
 #include "support/ProgramFolder.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QProcessEnvironment>
 #include <gtest/gtest.h>
 
@@ -169,6 +171,43 @@ TEST(ProgramRun, OnAFullDiskTheRegisterOpensAndEveryUnwrittenFileIsNamed)
     EXPECT_EQ(Read(folder, "ledgora.ini"), ini);
     EXPECT_EQ(Read(folder, "DATA/customer.dat"), dat);
     EXPECT_FALSE(Exists(folder, "DATA/customer.csv"));
+}
+
+// zip.csv and customer.csv as pipes (which a plain open would wait on for ever), folders or devices:
+// the program starts at once, names both files with the reason, keeps the register's files as they
+// are and says at close that it saved nothing over them.
+TEST(ProgramRun, FilesThatAreNotRegularFilesAreNamedAtStartAndNeverWaitedOn)
+{
+    const std::string dat = Complement(Cp932(kCustomerNameLine) + Cp932("00-0001,山田,,,,,,,,,,,,,,,,,,,,,\r\n"));
+    for (const NotRegularKind kind : kNotRegularKinds) {
+        SCOPED_TRACE(NotRegularKindName(kind));
+        ProgramFolder folder;
+        ASSERT_TRUE(folder.IsValid());
+        const QString zip = folder.FilePath(QStringLiteral("zip.csv"));
+        const QString csv = folder.FilePath(QStringLiteral("DATA/customer.csv"));
+        ASSERT_TRUE(PlaceNotRegularFile(kind, zip));
+        ASSERT_TRUE(PlaceNotRegularFile(kind, csv));
+        folder.WriteFile(QStringLiteral("DATA/customer.dat"), dat);
+        const QString reason = NotRegularReason(kind);
+        const QString box = QStringLiteral("error\tTallyhold フリー版\t");
+        EXPECT_EQ(
+            RunAndClose(folder),
+            (QStringList{
+                box + QStringLiteral("次のファイルを読み込めませんでした。\\n") + zip + QStringLiteral("\\n\\n") +
+                    reason,
+                box + QStringLiteral("次のファイルを読み込めませんでした。\\n") + csv + QStringLiteral("\\n\\n") +
+                    reason + QStringLiteral("\\nこのファイルは変更せずに残します。今回は顧客データを保存しません。"),
+                box + QStringLiteral("次のファイルに書き込めませんでした。\\n") + csv +
+                    QStringLiteral("\\n\\n起動時にこのファイルを読み込めなかったため、上書きしないように保存を取りやめ"
+                                   "ました。\\n") +
+                    reason,
+            }));
+        EXPECT_EQ(Read(folder, "DATA/customer.dat"), dat);
+        for (const QString& path : {zip, csv}) {
+            const QFileInfo info(path);
+            EXPECT_TRUE(info.exists() && !info.isFile()) << path.toStdString();
+        }
+    }
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // photograph.
 #include "support/EntryWindowFixture.h"
 #include "support/FileBytes.h"
+#include "support/NotRegularFile.h"
 #include "support/RecordingFileDialogs.h"
 
 #include "data/MessageBoxes.h"
@@ -642,8 +643,14 @@ TEST_F(EntryWindowTest, MissingPhotographShowsNoneAndASaveKeepsItsName)
     typCustomerData outside = Customer(QStringLiteral("AB-0008"), QStringLiteral("y"));
     outside.Photo = QStringLiteral("../ledgora.ini");
     Customers.PutCustomer(outside);
+    // A pipe under the photograph's name is never waited on.
+    const HangGuard guard;
+    typCustomerData pipe = Customer(QStringLiteral("AB-0009"), QStringLiteral("z"));
+    pipe.Photo = QStringLiteral("AB-0009.PNG");
+    Customers.PutCustomer(pipe);
+    ASSERT_TRUE(PlaceNotRegularFile(NotRegularKind::Pipe, PhotoPath(pipe.Photo)));
 
-    for (const typCustomerData* d : {&c, &outside}) {
+    for (const typCustomerData* d : {&c, &outside, &pipe}) {
         WhileShown([&] { form->ChangeMode(d->Number); }, [&] {
             EXPECT_FALSE(form->HasPhoto());
             EXPECT_TRUE(form->ImageUnSetupLabel->isVisible());
@@ -705,6 +712,20 @@ TEST_F(EntryWindowTest, IntakeAsksFirstAndKeepsThePictureOnFailure)
     form->PhotographIntakeBtnClick();
     EXPECT_EQ(presenter.boxes.back().text, U("写真の取り込みに失敗しました"));
     EXPECT_TRUE(form->HasPhoto());
+
+    // A pipe, a folder or a device chosen in the dialog is refused before any of it is read.
+    const HangGuard guard;
+    for (const NotRegularKind kind : kNotRegularKinds) {
+        SCOPED_TRACE(NotRegularKindName(kind));
+        const QString chosen = dir.path() + QStringLiteral("/chosen%1.jpg").arg(static_cast<int>(kind));
+        ASSERT_TRUE(PlaceNotRegularFile(kind, chosen));
+        dialogs.answers << chosen;
+        presenter.boxes.clear();
+        form->PhotographIntakeBtnClick();
+        ASSERT_EQ(presenter.boxes.size(), 2u);
+        EXPECT_EQ(presenter.boxes.back().text, U("写真の取り込みに失敗しました"));
+        EXPECT_TRUE(form->HasPhoto());
+    }
 
     // Nothing reaches the photograph folder before a save; cancelling leaves it empty.
     form->reject();
