@@ -248,6 +248,28 @@ QRect TCustomerListQRListForm::PhotoCellRect(int pw, int ph, int cw, int ch)
     return QRect(QPoint(left, top), QPoint(right - 2, bottom - 2));
 }
 
+namespace {
+
+// The reader squeezes a picture into the asked size in the format it decodes it to. True-colour and
+// grey pictures keep their colours so; a picture of one bit per pixel or of a palette comes back
+// dithered into black and white or into a fixed palette, and a 16-bit one with alpha with its alpha
+// applied twice.
+bool SqueezedDecodeKeepsColours(QImage::Format format)
+{
+    switch (format) {
+    case QImage::Format_RGB32:
+    case QImage::Format_ARGB32:
+    case QImage::Format_Grayscale8:
+    case QImage::Format_Grayscale16:
+    case QImage::Format_RGBX64:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
 QImage TCustomerListQRListForm::PhotoCell(const QString& path, int width, int height)
 {
     QImage cell(std::max(1, width), std::max(1, height), QImage::Format_RGB32);
@@ -272,19 +294,28 @@ QImage TCustomerListQRListForm::PhotoCell(const QString& path, int width, int he
     QImageReader reader(&file, format);
     reader.setAutoTransform(false);
     QRect target;
+    bool squeezeHere = false;
     const QSize size = reader.size();
     if (size.isValid()) {
         target = PhotoCellRect(size.width(), size.height(), width, height);
         if (target.isEmpty())
             return cell;
         // A photograph squeezed into the cell is decoded at the cell's size (JPEG decodes it scaled
-        // down), not at its own: a list reads thousands of them.
-        if (target.size() != size)
-            reader.setScaledSize(target.size());
+        // down), not at its own: a list reads thousands of them. One the reader would return with
+        // other colours is read whole and squeezed here in true colour.
+        if (target.size() != size) {
+            if (SqueezedDecodeKeepsColours(reader.imageFormat()))
+                reader.setScaledSize(target.size());
+            else
+                squeezeHere = true;
+        }
     }
-    const QImage picture = reader.read();
+    QImage picture = reader.read();
     if (picture.isNull())
         return cell;
+    if (squeezeHere)
+        picture = picture.convertToFormat(picture.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32)
+                      .scaled(target.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     if (!size.isValid())
         target = PhotoCellRect(picture.width(), picture.height(), width, height);
     if (target.isEmpty())

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdint>
 #include <vector>
 
 namespace {
@@ -31,6 +32,84 @@ typCustomerData Customer(int n)
     c.Number = QStringLiteral("00-%1").arg(n, 4, 10, QLatin1Char('0'));
     c.Name = QStringLiteral("客%1").arg(n, 3, 10, QLatin1Char('0'));
     return c;
+}
+
+void AppendBigEndian(QByteArray& bytes, std::uint32_t value)
+{
+    for (int shift = 24; shift >= 0; shift -= 8)
+        bytes.append(static_cast<char>((value >> shift) & 0xFF));
+}
+
+// One PNG chunk: length, type, data and the CRC-32 of type and data.
+QByteArray PngChunk(const char* type, const QByteArray& data)
+{
+    const QByteArray typed = QByteArray(type) + data;
+    std::uint32_t crc = 0xFFFFFFFFu;
+    for (const char byte : typed) {
+        crc ^= static_cast<std::uint8_t>(byte);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    QByteArray chunk;
+    AppendBigEndian(chunk, static_cast<std::uint32_t>(data.size()));
+    chunk += typed;
+    AppendBigEndian(chunk, ~crc);
+    return chunk;
+}
+
+// A PNG file written sample by sample, at a depth QImage's own writer never chooses: from an Indexed8
+// image, a palette picture of `depth` bits an index (with a tRNS chunk when a colour is not opaque);
+// from an ARGB32 image whose red is the grey, a grey picture with alpha of `depth` bits a sample.
+QByteArray PngFile(const QImage& image, int depth)
+{
+    const bool palette = image.format() == QImage::Format_Indexed8;
+    QByteArray header;
+    AppendBigEndian(header, static_cast<std::uint32_t>(image.width()));
+    AppendBigEndian(header, static_cast<std::uint32_t>(image.height()));
+    header.append(static_cast<char>(depth));
+    header.append(static_cast<char>(palette ? 3 : 4));
+    header.append(3, '\0'); // deflate, adaptive filters, no interlace
+    QByteArray rows;
+    for (int y = 0; y < image.height(); ++y) {
+        rows.append('\0'); // no filter
+        if (palette) {
+            int bits = 0, used = 0;
+            for (int x = 0; x < image.width(); ++x) {
+                bits = (bits << depth) | image.pixelIndex(x, y);
+                used += depth;
+                if (used == 8 || x == image.width() - 1) {
+                    rows.append(static_cast<char>(bits << (8 - used)));
+                    bits = used = 0;
+                }
+            }
+        } else {
+            for (int x = 0; x < image.width(); ++x) {
+                const QRgb pixel = image.pixel(x, y);
+                for (const int sample : {qRed(pixel), qAlpha(pixel)}) {
+                    if (depth == 16)
+                        rows.append(static_cast<char>(sample)); // sample * 257: the byte twice
+                    rows.append(static_cast<char>(sample));
+                }
+            }
+        }
+    }
+    QByteArray png("\x89PNG\r\n\x1a\n");
+    png += PngChunk("IHDR", header);
+    if (palette) {
+        QByteArray colours, alphas;
+        for (const QRgb c : image.colorTable()) {
+            colours.append(static_cast<char>(qRed(c)));
+            colours.append(static_cast<char>(qGreen(c)));
+            colours.append(static_cast<char>(qBlue(c)));
+            alphas.append(static_cast<char>(qAlpha(c)));
+        }
+        png += PngChunk("PLTE", colours);
+        if (alphas.count(static_cast<char>(0xFF)) != alphas.size())
+            png += PngChunk("tRNS", alphas);
+    }
+    png += PngChunk("IDAT", qCompress(rows).mid(4)); // a zlib stream after qCompress's length
+    png += PngChunk("IEND", QByteArray());
+    return png;
 }
 
 class CustomerListReportTest : public ::testing::Test
@@ -518,6 +597,123 @@ TEST_F(CustomerListReportTest, LargePhotographIsSqueezedIntoTheCell)
         EXPECT_TRUE(near(cell.pixelColor(51, 54), Qt::red));
         EXPECT_EQ(cell.pixelColor(52, 27), QColor(Qt::white));
         EXPECT_EQ(cell.pixelColor(26, 55), QColor(Qt::white));
+    }
+}
+
+TEST_F(CustomerListReportTest, SqueezedPhotographKeepsItsColoursWhateverItsDepth)
+{
+    // 160 x 168 pictures squeezed to the 52 x 55 pixels of the cell: the left half is colour 1, the
+    // top right quarter colour 0, the bottom right quarter a scatter of every colour. Palette pictures
+    // are Mono or Indexed8 images, grey ones with alpha ARGB32 images of grey colours.
+    const QList<QRgb> opaque = {qRgb(255, 255, 255), qRgb(220, 40, 60),  qRgb(40, 170, 90),   qRgb(50, 80, 210),
+                                qRgb(230, 200, 40),  qRgb(140, 60, 170), qRgb(20, 140, 160),  qRgb(240, 130, 70),
+                                qRgb(110, 110, 30),  qRgb(170, 20, 110), qRgb(70, 200, 180),  qRgb(130, 90, 60),
+                                qRgb(190, 160, 220), qRgb(30, 40, 90),   qRgb(100, 230, 100), qRgb(160, 170, 150)};
+    QList<QRgb> clear = opaque.mid(0, 4);
+    clear[0] = qRgba(0, 0, 0, 0);
+    const QList<QRgb> greys = {qRgb(200, 200, 200), qRgba(60, 60, 60, 128), qRgb(0, 0, 0), qRgb(255, 255, 255)};
+    struct Case
+    {
+        const char* name;
+        QImage::Format format;
+        QList<QRgb> colours;
+        int depth;      // bits a sample in the file
+        int colourType; // 3 palette, 4 grey with alpha
+    };
+    const Case cases[] = {
+        {"mono", QImage::Format_Mono, opaque.mid(0, 2), 1, 3}, // written by QImage
+        {"two", QImage::Format_Indexed8, opaque.mid(0, 2), 1, 3},
+        {"four", QImage::Format_Indexed8, opaque.mid(0, 4), 2, 3},
+        {"sixteen", QImage::Format_Indexed8, opaque, 4, 3},
+        {"four-clear", QImage::Format_Indexed8, clear, 2, 3},
+        {"grey-alpha8", QImage::Format_ARGB32, greys, 8, 4},
+        {"grey-alpha16", QImage::Format_ARGB32, greys, 16, 4},
+    };
+    // What a colour of the picture becomes on the white cell.
+    auto onWhite = [](QRgb c) {
+        const int a = qAlpha(c);
+        auto mix = [a](int v) { return (v * a + 255 * (255 - a) + 127) / 255; };
+        return QColor(mix(qRed(c)), mix(qGreen(c)), mix(qBlue(c)));
+    };
+    auto near = [](const QColor& a, const QColor& b, int tolerance) {
+        return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance &&
+               std::abs(a.blue() - b.blue()) <= tolerance;
+    };
+    auto text = [](const QColor& c) { return c.name().toStdString(); };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int count = static_cast<int>(c.colours.size());
+        const bool indexed = c.format != QImage::Format_ARGB32;
+        QImage picture(160, 168, c.format);
+        if (indexed)
+            picture.setColorTable(c.colours);
+        for (int y = 0; y < 168; ++y)
+            for (int x = 0; x < 160; ++x) {
+                const int i = x < 80 ? 1 : y < 84 ? 0 : (x * 7 + y * 3 + (x * y) % 5) % count;
+                picture.setPixel(x, y, indexed ? static_cast<uint>(i) : c.colours[i]);
+            }
+        typCustomerData customer = Customer(++n);
+        customer.Photo = customer.Number + QStringLiteral(".png");
+        const QString path = program_.filePath(QStringLiteral("PHOTO/") + customer.Photo);
+        if (c.format == QImage::Format_Mono) {
+            ASSERT_TRUE(picture.save(path, "PNG"));
+        } else {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(PngFile(picture, c.depth));
+        }
+        Put(customer);
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray head = file.read(26);
+        ASSERT_EQ(head.size(), 26);
+        ASSERT_EQ(head[24], c.depth) << "bit depth";
+        ASSERT_EQ(head[25], c.colourType) << "colour type";
+
+        const QColor left = onWhite(c.colours[1]);
+        const QColor topRight = onWhite(c.colours[0]);
+        int r = 0, g = 0, b = 0;
+        for (const QRgb colour : c.colours) {
+            const QColor mixed = onWhite(colour);
+            r += mixed.red();
+            g += mixed.green();
+            b += mixed.blue();
+        }
+        const QColor mean(r / count, g / count, b / count);
+
+        const QImage cell = TCustomerListQRListForm::PhotoCell(path, 53, 56);
+        ASSERT_EQ(cell.size(), QSize(53, 56));
+        EXPECT_TRUE(near(cell.pixelColor(13, 27), left, 2)) << text(cell.pixelColor(13, 27));
+        EXPECT_TRUE(near(cell.pixelColor(6, 50), left, 2)) << text(cell.pixelColor(6, 50));
+        EXPECT_TRUE(near(cell.pixelColor(39, 13), topRight, 2)) << text(cell.pixelColor(39, 13));
+        EXPECT_TRUE(near(cell.pixelColor(48, 4), topRight, 2)) << text(cell.pixelColor(48, 4));
+        int sr = 0, sg = 0, sb = 0;
+        for (int y = 38; y < 44; ++y)
+            for (int x = 36; x < 42; ++x) {
+                const QColor p = cell.pixelColor(x, y);
+                sr += p.red();
+                sg += p.green();
+                sb += p.blue();
+            }
+        const QColor blended(sr / 36, sg / 36, sb / 36);
+        EXPECT_TRUE(near(blended, mean, 16)) << text(blended) << " for " << text(mean);
+        EXPECT_EQ(cell.pixelColor(52, 27), QColor(Qt::white));
+        EXPECT_EQ(cell.pixelColor(26, 55), QColor(Qt::white));
+    }
+
+    // The cells of the PDF: at 72 dpi row r's cell starts at (36.75, 75 + 45 r) points.
+    TCustomerListQRListForm form;
+    Prepare(form);
+    const QImage page = PdfRenderPage(WritePdf(form), 1);
+    ASSERT_FALSE(page.isNull());
+    for (int row = 0; row < n; ++row) {
+        const Case& c = cases[row];
+        SCOPED_TRACE(c.name);
+        const QColor left = page.pixelColor(46, 95 + 45 * row);
+        EXPECT_TRUE(near(left, onWhite(c.colours[1]), 40)) << text(left);
+        const QColor topRight = page.pixelColor(66, 85 + 45 * row);
+        EXPECT_TRUE(near(topRight, onWhite(c.colours[0]), 40)) << text(topRight);
     }
 }
 
