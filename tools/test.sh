@@ -25,7 +25,8 @@ file_tests='^(data\.|output\.|platform\.(IniFile|TextFile|Cp932)_test$|windows\.
 cmake -S . -B build/test32 -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/i386-linux-gnu.cmake \
   -DCMAKE_BUILD_TYPE=Release -DLEDGORA_BENCH=OFF -DLEDGORA_TEST_HOOKS=ON -DLEDGORA_TESTS=ON
 targets=(ledgora write_pdf_sample)
-for t in $(ctest --test-dir build/test32 -N -R "$file_tests" | sed -n 's/^ *Test *#[0-9]*: \([a-z]*\)\.\(.*\)$/\1_\2/p'); do
+# A test named <layer>.<program>[.<variant>] runs the program <layer>_<program>.
+for t in $(ctest --test-dir build/test32 -N -R "$file_tests" | sed -n 's/^ *Test *#[0-9]*: \([a-z]*\)\.\([^.]*\).*$/\1_\2/p' | sort -u); do
   targets+=("$t")
 done
 cmake --build build/test32 -j "$jobs" --target "${targets[@]}"

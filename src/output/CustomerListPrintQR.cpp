@@ -147,7 +147,10 @@ void TCustomerListQRListForm::BuildColumns()
 
 struct TCustomerListQRListForm::CellMeasure
 {
-    explicit CellMeasure(const TQRFont& font) : Metrics(font.ToQFont()), LineHeight(QRLineHeight(font)) {}
+    explicit CellMeasure(const TQRFont& font)
+        : Metrics(font.ToQFont()), LineHeight(QRLineHeight(font)), TightLineHeight(QRLineHeight(font, 100.0, true))
+    {
+    }
 
     // Advance of the character (or surrogate pair) at text[i], and its length in UTF-16 units.
     int CharWidth(const QString& text, qsizetype i, qsizetype& length) const
@@ -202,6 +205,7 @@ struct TCustomerListQRListForm::CellMeasure
 
     QFontMetrics Metrics;
     int LineHeight;
+    int TightLineHeight; // lines one font size apart (TQRMemo::TightLines)
     // Advances already measured, by code point: a list measures the same few hundred characters.
     mutable std::unordered_map<char32_t, int> CharWidths;
 };
@@ -477,16 +481,18 @@ void TCustomerListQRListForm::FillDetail(int column, const typCustomerData& reco
     auto* memo = static_cast<TQRMemo*>(control);
     const bool oneLine = KeepsOneLine(c);
     QStringList lines;
-    memo->Font = QRFitFont(MeasureFont_, [&](const TQRFont& font) {
+    const auto fits = [&](const TQRFont& font, bool tight) {
         const CellMeasure& measure = MeasureFor(font);
         lines = CellLines(c, record, measure, memo->Width);
         if (oneLine && lines.size() > 1)
             return false;
-        if (static_cast<long long>(lines.size()) * measure.LineHeight > memo->Height)
+        const int lineHeight = tight ? measure.TightLineHeight : measure.LineHeight;
+        if (static_cast<long long>(lines.size()) * lineHeight > memo->Height)
             return false;
         return std::all_of(lines.cbegin(), lines.cend(),
                            [&](const QString& line) { return measure.TextWidth(line) <= memo->Width; });
-    });
+    };
+    memo->Font = QRFitLines(MeasureFont_, CustomerQuickRep.Zoom, memo->TightLines, fits);
     memo->Lines = lines;
 }
 

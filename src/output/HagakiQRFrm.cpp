@@ -164,14 +164,17 @@ void THagakiQRForm::FitToCard(const TQuickRep& report)
     if (below->Top > AddressMemo->Top)
         room = std::min(room, below->Top - AddressMemo->Top);
     QStringList lines = DesignedAddressLines_;
-    AddressMemo->Font = QRFitFont(AddressFont_, [&](const TQRFont& font) {
-        if (font.Height != AddressFont_.Height) {
+    int linesHeight = AddressFont_.Height; // the font `lines` were cut in
+    const auto fits = [&](const TQRFont& font, bool tight) {
+        if (font.Height != linesHeight) {
             WLabel->setFont(font.ToQFont(report.Zoom));
             lines = AddressLines(Address_, Address2_);
+            linesHeight = font.Height;
         }
         const QStringList painted = QRPaintedLines(lines, font, AddressMemo->Width, AddressMemo->WordWrap, report.Zoom);
-        return QRLinesFitBox(painted, font, AddressMemo->Width, room, report.Zoom);
-    });
+        return QRLinesFitBox(painted, font, AddressMemo->Width, room, report.Zoom, tight);
+    };
+    AddressMemo->Font = QRFitLines(AddressFont_, report.Zoom, AddressMemo->TightLines, fits);
     AddressMemo->Lines = lines;
     WLabel->setFont(AddressMemo->Font.ToQFont(report.Zoom));
 }
@@ -301,6 +304,7 @@ void THagakiQRForm::FillPostcard(const typCustomerData& record, const typHagakiS
     for (const auto& [label, designed] : SelfSizedLabels_)
         label->Font = designed;
     AddressMemo->Font = AddressFont_;
+    AddressMemo->TightLines = false;
     WLabel->setFont(AddressMemo->Font.ToQFont(HagakiQuickRep.Zoom));
     Address_ = record.Address;
     Address2_ = Trim(record.Address2);

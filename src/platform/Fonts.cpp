@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QStringList>
 
@@ -55,6 +56,22 @@ bool HasWindowsMetrics(const QString& family, bool proportional)
     return proportional ? kana < 3 * em : kana == 3 * em;
 }
 
+// The family under which the font database lists the installed face called `name`, or "" when no
+// installed face has that name. A face has a name in each language it was made for ("Ume P Gothic" and
+// "梅Pゴシック"); the database lists it under the one of the running locale and knows the others as
+// aliases of it, so a candidate is looked for by alias and substituted by the listed name.
+QString InstalledFamily(const QString& name)
+{
+    // The list first: it fills the database, and hasFamily finds aliases only in a filled one.
+    const QStringList families = QFontDatabase::families();
+    if (!QFontDatabase::hasFamily(name))
+        return QString();
+    QFont font(name);
+    font.setStyleStrategy(QFont::NoFontMerging);
+    const QString family = QFontInfo(font).family();
+    return families.contains(family) ? family : QString();
+}
+
 } // namespace
 
 QString StandInFace(const QString& windowsFace)
@@ -62,13 +79,12 @@ QString StandInFace(const QString& windowsFace)
     const WindowsFace* face = FindFace(windowsFace);
     if (!face)
         return QString();
-    const QStringList installed = QFontDatabase::families();
     QString firstInstalled;
     for (const char* candidate : face->candidates) {
         if (!candidate)
             break;
-        const QString family = QString::fromUtf8(candidate);
-        if (!installed.contains(family, Qt::CaseInsensitive))
+        const QString family = InstalledFamily(QString::fromUtf8(candidate));
+        if (family.isEmpty())
             continue;
         if (HasWindowsMetrics(family, face->proportional))
             return family;

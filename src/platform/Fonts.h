@@ -14,5 +14,7 @@ void InstallFontSubstitutions();
 
 // The installed face standing in for a Windows face: the first candidate whose metrics match the
 // Windows face's design, else the first installed candidate; empty when the name is not a Windows
-// face the program knows or no candidate is installed. Needs a QApplication.
+// face the program knows or no candidate is installed. Candidates are found under any of their names,
+// and the face is given by the family name the font database lists it under, which follows the
+// locale ("Ume P Gothic", or "梅Pゴシック" under a Japanese one). Needs a QApplication.
 QString StandInFace(const QString& windowsFace);

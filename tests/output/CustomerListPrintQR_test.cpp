@@ -8,10 +8,13 @@
 #include "support/NotRegularFile.h"
 #include "support/PopplerTools.h"
 #include "support/PrivateTempDir.h"
+#include "support/StandInFaces.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFontInfo>
 #include <QImage>
+#include <QPrinter>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -497,6 +500,96 @@ TEST_F(CustomerListReportTest, TextsThatDoNotFitTheirCellAreDrawnSmallerUntilThe
         EXPECT_GE(w->XMin, p.left * 0.75);
         EXPECT_LE(w->XMax, p.right * 0.75);
         EXPECT_LE(w->YMax, p.bottom * 0.75);
+    }
+}
+
+// Whatever face stands in for the Windows one, a cell's lines lie inside its row on paper and on screen.
+// A text that fits at its face's line spacing keeps that spacing; one that fits at 6 points only with its
+// lines one font size apart, as the PDF sets them, is set so: in the IPA faces, whose lines are wider
+// apart than their size, a postal code, five lines of address and address 2 fit the 57-pixel cell only
+// so. (CTest runs this test with the Ume faces and again with the IPA ones; see StandInFaces.h.)
+TEST_F(CustomerListReportTest, ShrunkLinesLieInsideTheirRowInEitherFace)
+{
+    EXPECT_EQ(QFontInfo(TQRFont{QStringLiteral(u"ＭＳ ゴシック"), -12}.ToQFont()).family(),
+              WithoutUmeFaces() ? QStringLiteral("IPAGothic") : QStringLiteral("Ume Gothic"));
+    typCustomerData tight = Customer(1);
+    tight.ZipCode = QStringLiteral("100-0001");
+    tight.Address = QStringLiteral("北海道札幌市中央区北一条西二丁目三番地四号室五階六七八九十番館ビルディング"
+                                   "北海道札幌市中央区北一条西二丁目三番地四号室五階六七八九十番館ビルディング"
+                                   "北海道札幌市中央区北一条西二丁目三番");
+    tight.Address2 = QStringLiteral("山王ビル");
+    Put(tight);
+    typCustomerData roomy = Customer(2);
+    roomy.ZipCode = QStringLiteral("530-0001");
+    roomy.Address = QStringLiteral("大阪府大阪市北区梅田一丁目二番三号梅田");
+    roomy.Address2 = QStringLiteral("梅田ビル");
+    Put(roomy);
+
+    TCustomerListQRListForm form;
+    form.RowNumbers = numbers_;
+    form.TotalPages = 1;
+    form.PdfRecording = true; // the PDF's items and the painted page's items, from one preparation
+    form.CustomerQuickRep.Prepare();
+    const struct
+    {
+        int pixels;           // font height the cell is drawn in
+        const char16_t* text; // its lines joined by CR LF
+    } cells[] = {
+        // A full-width character is 8 pixels at 6 points: 20 of them a line in the 165-pixel cell.
+        {8, u"100-0001\r\n北海道札幌市中央区北一条西二丁目三番地四\r\n号室五階六七八九十番館ビルディング北海道\r\n"
+            u"札幌市中央区北一条西二丁目三番地四号室五\r\n階六七八九十番館ビルディング北海道札幌市\r\n"
+            u"中央区北一条西二丁目三番\r\n山王ビル"},
+        {12, u"530-0001\r\n大阪府大阪市北区梅田一丁目\r\n二番三号梅田\r\n梅田ビル"},
+    };
+    const int column = ColumnOf(form, 15);
+    for (int row = 0; row < 2; ++row) {
+        SCOPED_TRACE(row);
+        const typQRepPDFData* recorded = Cell(form, 0, row, column);
+        ASSERT_NE(recorded, nullptr);
+        const std::string text = QString::fromUtf16(cells[row].text).toStdString();
+        EXPECT_EQ(recorded->Text.toStdString(), text);
+        EXPECT_EQ(recorded->FontSize, -cells[row].pixels);
+        const QRect rect(recorded->Rect.Left, recorded->Rect.Top, recorded->Rect.Right - recorded->Rect.Left,
+                         recorded->Rect.Bottom - recorded->Rect.Top);
+        const TQRMemo* painted = nullptr;
+        for (const TQRPlacedItem& item : form.CustomerQuickRep.Pages().at(0).Items)
+            if (item.Rect == rect && item.Control->ControlKind() == TQRPrintable::Kind::Memo)
+                painted = static_cast<const TQRMemo*>(item.Control.get());
+        ASSERT_NE(painted, nullptr);
+        EXPECT_EQ(painted->Font.Height, -cells[row].pixels);
+        EXPECT_EQ(painted->Lines.join(QStringLiteral("\r\n")).toStdString(), text);
+    }
+
+    // Printed (the preview paints the same way): every line of both cells, in order, inside the cell,
+    // which ends a pixel above the row's bottom border.
+    const QString path = out_.filePath(QStringLiteral("printed.pdf"));
+    {
+        QPrinter printer(QPrinter::HighResolution);
+        form.CustomerQuickRep.SetUpPrinter(printer);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(path);
+        ASSERT_TRUE(form.CustomerQuickRep.PrintPrepared(printer));
+    }
+    const std::vector<QSizeF> pages = PdfPageSizes(path);
+    ASSERT_EQ(pages.size(), 1u);
+    const double points = pages[0].height() / form.CustomerQuickRep.Height(); // per report pixel
+    const std::vector<PdfWord> words = PdfWords(path);
+    for (int row = 0; row < 2; ++row) {
+        const int top = kDetailTop + row * kRowHeight + 2;
+        const int bottom = kDetailTop + (row + 1) * kRowHeight - 1;
+        double lastTop = 0;
+        for (const QString& line : QString::fromUtf16(cells[row].text).split(QStringLiteral("\r\n"))) {
+            SCOPED_TRACE(line.toStdString());
+            const PdfWord* word = nullptr;
+            for (const PdfWord& w : words)
+                if (w.Text == line)
+                    word = &w;
+            ASSERT_NE(word, nullptr);
+            EXPECT_GE(word->YMin, top * points);
+            EXPECT_LE(word->YMax, bottom * points);
+            EXPECT_GT(word->YMin, lastTop);
+            lastTop = word->YMin;
+        }
     }
 }
 

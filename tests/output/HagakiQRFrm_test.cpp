@@ -6,7 +6,9 @@
 #include "platform/Fonts.h"
 
 #include "support/PopplerTools.h"
+#include "support/StandInFaces.h"
 
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QPrinter>
@@ -477,6 +479,41 @@ TEST_F(HagakiTest, LongZeroWidthRunBeforeTheAddressStillWraps)
     record.Address = QString(QChar(u'\u000C')).repeated(20000) + address;
     form.FillPostcard(record, Sender());
     EXPECT_EQ(form.AddressMemo->Lines, alone);
+}
+
+// Whatever face stands in for the Windows one, an address that fits above the company line only at 6
+// points lies above it on paper: in the IPA faces, whose lines are wider apart than their size, with its
+// lines one font size apart, as the PDF sets them. Seven lines of address (30 full-width characters of
+// 8 pixels a line in the 242-pixel memo) and address 2 have the 68 pixels down to the company line.
+// (CTest runs this test with the Ume faces and again with the IPA ones; see StandInFaces.h.)
+TEST_F(HagakiTest, LongAddressLiesAboveTheCompanyLineInEitherFace)
+{
+    EXPECT_EQ(QFontInfo(TQRFont{QStringLiteral(u"ＭＳ Ｐゴシック"), -19}.ToQFont()).family(),
+              WithoutUmeFaces() ? QStringLiteral("IPAPGothic") : QStringLiteral("Ume P Gothic"));
+    typCustomerData record = Recipient();
+    record.Address =
+        QStringLiteral("北海道札幌市中央区北一条西二丁目三番地四号室五階六七八九十番館ビルディング").repeated(5);
+    form.FillPostcard(record, Sender());
+    const std::vector<PdfWord> words = PdfWords(Print(QStringLiteral("long.pdf")));
+
+    const TQRPlacedItem* item = Placed(QStringLiteral("AddressMemo"));
+    ASSERT_NE(item, nullptr);
+    const auto& memo = static_cast<const TQRMemo&>(*item->Control);
+    EXPECT_EQ(memo.Font.Height, -9); // 8 pixels at the card's zoom
+    ASSERT_EQ(memo.Lines.size(), 8);
+    EXPECT_EQ(memo.Lines.mid(0, 7).join(QString()), record.Address);
+    EXPECT_EQ(memo.Lines.last(), QStringLiteral("山王ビル"));
+    const TQRPlacedItem* company = Placed(QStringLiteral("CompanyLabel"));
+    ASSERT_NE(company, nullptr);
+    double lastTop = 0;
+    for (const QString& line : memo.Lines) {
+        SCOPED_TRACE(line.toStdString());
+        const auto w = Word(words, line);
+        ASSERT_TRUE(w);
+        EXPECT_LE(w->YMax / kPointsPerMM, MM(company->Rect.top()));
+        EXPECT_GT(w->YMin, lastTop);
+        lastTop = w->YMin;
+    }
 }
 
 TEST_F(HagakiTest, PrintsOnePostcardPageWithEveryItemInItsPlace)

@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <map>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -336,6 +338,67 @@ TEST(QuickRepTest, TextIsDrawnAtTheLargestSizeThatFitsDownToSixPoints)
     EXPECT_TRUE(QRLinesFitBox(painted, gothic, 24, 24));
     EXPECT_FALSE(QRLinesFitBox(painted, gothic, 24, 23));
     EXPECT_FALSE(QRLinesFitBox(painted, gothic, 23, 24));
+}
+
+// A memo's lines are the font's line spacing apart; tight, one font size apart where that is less. The
+// IPA Gothic spaces its lines wider than its size (9 pixels at 8), the Ume Gothic does not. The fit tries
+// the font's spacing at every size first, so a text that fits so is drawn as it always was, and sets the
+// lines tight only when no size down to 6 points fits otherwise.
+TEST(QuickRepTest, LinesAreSetOneFontSizeApartOnlyWhereNoSizeFitsOtherwise)
+{
+    const TQRFont ipa{QStringLiteral("IPAGothic"), -12};
+    const TQRFont ume{QStringLiteral("Ume Gothic"), -12};
+    const auto at = [](TQRFont font, int height) {
+        font.Height = height;
+        return font;
+    };
+    EXPECT_EQ(QRLineHeight(at(ipa, -8)), 9);
+    EXPECT_EQ(QRLineHeight(at(ipa, -8), 100.0, true), 8);
+    EXPECT_EQ(QRLineHeight(at(ipa, -12)), 13);
+    EXPECT_EQ(QRLineHeight(at(ipa, -12), 100.0, true), 12);
+    EXPECT_EQ(QRLineHeight(at(ume, -8), 100.0, true), QRLineHeight(at(ume, -8)));
+    EXPECT_EQ(QRLineHeight(at(ume, -12), 100.0, true), QRLineHeight(at(ume, -12)));
+
+    // `lines` lines, whatever the size, in a box `room` pixels high.
+    const struct
+    {
+        const char* what;
+        const TQRFont& designed;
+        int lines, room;
+        int drawn;
+        bool tight;
+    } cases[] = {
+        {"fits as designed", ipa, 4, 57, -12, false}, // 4 x 13 = 52
+        {"fits smaller", ipa, 5, 57, -10, false},     // 5 x 11 = 55, where 5 x 12 = 60 did not
+        {"fits only tight", ipa, 7, 57, -8, true},    // 7 x 9 = 63, tight 7 x 8 = 56
+        {"fits nowhere", ipa, 8, 57, -8, true},       // drawn as close as it goes, and cut
+        {"Ume: fits at 6 points", ume, 7, 57, -8, false},
+        {"Ume: fits nowhere", ume, 8, 57, -8, true}, // the same spacing either way
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::pair<int, bool>> asked;
+        bool tight = !c.tight;
+        const TQRFont font = QRFitLines(c.designed, 100.0, tight, [&](const TQRFont& f, bool t) {
+            asked.emplace_back(f.Height, t);
+            return c.lines * QRLineHeight(f, 100.0, t) <= c.room;
+        });
+        EXPECT_EQ(font.Height, c.drawn);
+        EXPECT_EQ(font.Name, c.designed.Name);
+        EXPECT_EQ(tight, c.tight);
+        // Asked from the designed size down, and last about the font and spacing returned; tight only
+        // where that is closer.
+        ASSERT_FALSE(asked.empty());
+        EXPECT_EQ(asked.front(), std::make_pair(c.designed.Height, false));
+        EXPECT_EQ(asked.back().first, font.Height);
+        EXPECT_EQ(QRLineHeight(at(c.designed, asked.back().first), 100.0, asked.back().second),
+                  QRLineHeight(font, 100.0, tight));
+        for (const auto& [height, t] : asked) {
+            if (t) {
+                EXPECT_LT(QRLineHeight(at(c.designed, height), 100.0, true), QRLineHeight(at(c.designed, height)));
+            }
+        }
+    }
 }
 
 TEST(QuickRepTest, PrintedPagesHoldTheTextAndThePreviewPreparesFirst)

@@ -162,6 +162,9 @@ public:
     TAlignment Alignment = taLeftJustify;
     bool WordWrap = true; // lines wider than the memo break at characters
     TQRFont Font;
+    // The lines are painted one font size apart, as the PDF sets them, instead of the font's line
+    // spacing where that is wider (QRLineHeight); a report sets this when its text fits only so.
+    bool TightLines = false;
     bool Transparent = true;
     QColor Color = Qt::white;
 };

@@ -2,6 +2,8 @@
 
 #include <QFontMetrics>
 
+#include <algorithm>
+
 namespace {
 
 // Breaks a line so that every piece fits the width: after the last blank that keeps the piece inside,
@@ -48,9 +50,11 @@ TQRFont QRSmallerFont(const TQRFont& font)
     return smaller;
 }
 
-int QRLineHeight(const TQRFont& font, double zoom)
+int QRLineHeight(const TQRFont& font, double zoom, bool tight)
 {
-    return QFontMetrics(font.ToQFont(zoom)).height();
+    const QFont qfont = font.ToQFont(zoom);
+    const int spacing = QFontMetrics(qfont).height();
+    return tight ? std::min(spacing, qfont.pixelSize()) : spacing;
 }
 
 QStringList QRPaintedLines(const QStringList& lines, const TQRFont& font, int width, bool wordWrap, double zoom)
@@ -64,10 +68,10 @@ QStringList QRPaintedLines(const QStringList& lines, const TQRFont& font, int wi
     return painted;
 }
 
-bool QRLinesFitBox(const QStringList& lines, const TQRFont& font, int width, int height, double zoom)
+bool QRLinesFitBox(const QStringList& lines, const TQRFont& font, int width, int height, double zoom, bool tight)
 {
     const QFontMetrics metrics(font.ToQFont(zoom));
-    if (static_cast<long long>(lines.size()) * metrics.height() > height)
+    if (static_cast<long long>(lines.size()) * QRLineHeight(font, zoom, tight) > height)
         return false;
     for (const QString& line : lines)
         if (metrics.horizontalAdvance(line) > width)

@@ -32,7 +32,40 @@ template <typename Fits> TQRFont QRFitFont(const TQRFont& designed, Fits&& fits)
 }
 
 // Height in report pixels of one line of a memo in the font: the distance between its painted lines.
-int QRLineHeight(const TQRFont& font, double zoom = 100.0);
+// That is the font's line spacing, or with tight (TQRMemo::TightLines) the font's size in pixels, as the
+// PDF sets lines, where that is less. The two are the same in the faces the reports are designed for;
+// a face whose line spacing is wider than its size (the IPA faces) sets its lines closer when tight.
+int QRLineHeight(const TQRFont& font, double zoom = 100.0, bool tight = false);
+
+// The font a memo's lines are drawn in, and whether they are set tight (TQRMemo::TightLines): as
+// QRFitFont with the lines the font's line spacing apart; when no height down to the minimum fits so,
+// the largest height whose lines fit one font size apart, else the smallest height, tight. So a text
+// that fits at its font's spacing is drawn as it always was, and one that would be cut at 6 points in
+// a face of wider spacing is set as closely as the PDF sets it. fits(font, tight) says whether the
+// lines fit at that spacing; it is asked last about the font and spacing returned, and with tight only
+// where that spacing is closer.
+template <typename Fits> TQRFont QRFitLines(const TQRFont& designed, double zoom, bool& tight, Fits&& fits)
+{
+    tight = false;
+    bool fitted = false;
+    int askedHeight = 0;
+    const auto ask = [&](const TQRFont& font, bool tightly) {
+        askedHeight = font.Height;
+        return fitted = fits(std::as_const(font), tightly);
+    };
+    TQRFont font = QRFitFont(designed, [&](const TQRFont& f) { return ask(f, false); });
+    if (fitted)
+        return font;
+    tight = true;
+    font = QRFitFont(designed, [&](const TQRFont& f) {
+        return QRLineHeight(f, zoom, true) < QRLineHeight(f, zoom) && ask(f, true);
+    });
+    // Fits nowhere: the smallest font, tight. It was asked last unless tight is no closer at its size
+    // (its spacing is then the same either way) and a larger font was asked after it.
+    if (!fitted && askedHeight != font.Height)
+        ask(font, true);
+    return font;
+}
 
 // The lines a memo paints into a box `width` pixels wide: each of `lines`, and with wordWrap each broken
 // so that every piece fits the width (after the last blank that keeps the piece inside, else at a
@@ -41,8 +74,9 @@ QStringList QRPaintedLines(const QStringList& lines, const TQRFont& font, int wi
                            double zoom = 100.0);
 
 // Whether painted lines lie inside a box of width x height pixels: none wider than the box, and all of
-// them, one line height apart from its top, above its bottom.
-bool QRLinesFitBox(const QStringList& lines, const TQRFont& font, int width, int height, double zoom = 100.0);
+// them, one line height (QRLineHeight, with tight) apart from its top, above its bottom.
+bool QRLinesFitBox(const QStringList& lines, const TQRFont& font, int width, int height, double zoom = 100.0,
+                   bool tight = false);
 
 // Gives the label the largest font, from `designed` down, in which its caption is no wider than `room`
 // pixels (QRFitFont); a caption that fits keeps `designed`.

@@ -62,13 +62,16 @@ void TQRMemo::Paint(QPainter& painter, const QRect& rect, double zoom) const
     painter.setFont(font);
     painter.setPen(Qt::black);
     const QFontMetrics metrics(font);
+    const int lineHeight = QRLineHeight(Font, zoom, TightLines);
     int y = rect.top();
     for (const QString& piece : QRPaintedLines(Lines, Font, rect.width(), WordWrap, zoom)) {
         if (y >= rect.bottom() + 1)
             break;
+        // Each line is drawn in a box of the font's own height, so that the text is never clipped to a
+        // tight line's height.
         painter.drawText(QRect(rect.left(), y, rect.width(), metrics.height()),
                          HorizontalFlag(Alignment) | Qt::AlignTop | Qt::TextSingleLine, piece);
-        y += metrics.height();
+        y += lineHeight;
     }
     painter.restore();
 }
