@@ -242,8 +242,7 @@ bool IniFile::WriteStrings(const QString& section, const std::vector<std::pair<Q
     // difference (spacing, quotes, line ends, a missing key) is a change, and the file is written.
     if (exists && text == bytes)
         return true;
-    // Replacing by rename would get round a file the user made read-only; the profile functions
-    // refuse to write such a file, and so do we.
+    // Replacing by rename would get round a file the user made read-only: such a file is not written.
     if (exists && ::access(QFile::encodeName(path_).constData(), W_OK) != 0) {
         const int err = errno;
         if (error)
