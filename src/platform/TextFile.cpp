@@ -406,8 +406,11 @@ int RemoveStaleTemporaryFiles(const QString& folder, const QStringList& targetNa
 int RemoveStaleTemporaryFiles(const QString& folder, const std::function<bool(const QString&)>& isTargetName,
                               long long minAgeSeconds)
 {
-    const QDir dir(folder);
-    const QStringList names = dir.entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
+    // Only hidden names can be temporaries: a folder of a hundred thousand photographs is read by name
+    // alone, unsorted, and nothing but a hidden file is looked at further.
+    const QDir dir(folder, QStringLiteral(".*"), QDir::Unsorted,
+                   QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
+    const QStringList names = dir.entryList();
     const time_t now = ::time(nullptr);
     int removed = 0;
     for (const QString& name : names) {
