@@ -149,13 +149,15 @@ protected:
         numbers_.push_back(c.Number);
     }
 
-    // Prepares a report of the listed customers for the PDF, as the PDF command's second preparation.
-    void Prepare(TCustomerListQRListForm& form, int totalPages = 1)
+    // Prepares a report of the listed customers for the PDF, as the PDF command's second preparation;
+    // with keepPages the painted pages' items are kept too, from the same preparation.
+    void Prepare(TCustomerListQRListForm& form, int totalPages = 1, bool keepPages = false)
     {
         form.RowNumbers = numbers_;
         form.TotalPages = totalPages;
         form.PdfRecording = true;
-        form.CustomerQuickRep.KeepPageItems = false;
+        if (!keepPages)
+            form.CustomerQuickRep.KeepPageItems = false;
         form.CustomerQuickRep.Prepare();
     }
     QString WritePdf(TCustomerListQRListForm& form)
@@ -411,10 +413,7 @@ TEST_F(CustomerListReportTest, TextsThatDoNotFitTheirCellAreDrawnSmallerUntilThe
     Put(roomy);
 
     TCustomerListQRListForm form;
-    form.RowNumbers = numbers_;
-    form.TotalPages = 1;
-    form.PdfRecording = true; // the PDF's items and the painted page's items, from one preparation
-    form.CustomerQuickRep.Prepare();
+    Prepare(form, 1, true); // the PDF's items and the painted page's items
 
     struct Case
     {
@@ -526,10 +525,7 @@ TEST_F(CustomerListReportTest, ShrunkLinesLieInsideTheirRowInEitherFace)
     Put(roomy);
 
     TCustomerListQRListForm form;
-    form.RowNumbers = numbers_;
-    form.TotalPages = 1;
-    form.PdfRecording = true; // the PDF's items and the painted page's items, from one preparation
-    form.CustomerQuickRep.Prepare();
+    Prepare(form, 1, true); // the PDF's items and the painted page's items
     const struct
     {
         int pixels;           // font height the cell is drawn in

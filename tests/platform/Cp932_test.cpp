@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <iconv.h>
 #include <iterator>
 #include <utility>
@@ -130,6 +131,20 @@ QString Character(char32_t c)
 // Every code point outside the surrogates against glibc's converter, one at a time: a character is
 // held when it becomes bytes, and those read back as the character itself or as the one the code page
 // maps it to; one iconv refuses or turns into nothing is not held, is named, and saves as one "?".
+// Converts one character (inBytes bytes at in) alone, from a fresh state. Returns whether iconv took it
+// without an error; its bytes go to out.
+bool ConvertAlone(iconv_t cd, const void* in, size_t inBytes, std::string& out)
+{
+    char bytes[8];
+    char* src = const_cast<char*>(static_cast<const char*>(in));
+    char* dst = bytes;
+    size_t outLeft = sizeof bytes;
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    const bool ok = iconv(cd, &src, &inBytes, &dst, &outLeft) != static_cast<size_t>(-1);
+    out.assign(bytes, sizeof bytes - outLeft);
+    return ok;
+}
+
 TEST(Cp932, EveryCodePointConvertsAsIconvConvertsItAlone)
 {
     iconv_t to = iconv_open("CP932", "UTF-32LE");
@@ -142,15 +157,8 @@ TEST(Cp932, EveryCodePointConvertsAsIconvConvertsItAlone)
     for (char32_t c = 1; c < 0x110000; ++c) {
         if (c >= 0xD800 && c <= 0xDFFF)
             continue;
-        char32_t character = c;
-        char out[8];
-        char* in = reinterpret_cast<char*>(&character);
-        size_t inLeft = 4;
-        char* dst = out;
-        size_t outLeft = sizeof out;
-        iconv(to, nullptr, nullptr, nullptr, nullptr);
-        const bool ok = iconv(to, &in, &inLeft, &dst, &outLeft) != static_cast<size_t>(-1);
-        const std::string bytes(out, sizeof out - outLeft);
+        std::string bytes;
+        const bool ok = ConvertAlone(to, &c, sizeof c, bytes);
         all += Character(c);
         if (!ok || bytes.empty()) {
             expected += '?';
@@ -158,14 +166,11 @@ TEST(Cp932, EveryCodePointConvertsAsIconvConvertsItAlone)
             continue;
         }
         expected += bytes;
-        char32_t read[2] = {};
-        in = const_cast<char*>(bytes.data());
-        inLeft = bytes.size();
-        dst = reinterpret_cast<char*>(read);
-        outLeft = sizeof read;
-        iconv(back, nullptr, nullptr, nullptr, nullptr);
-        ASSERT_NE(iconv(back, &in, &inLeft, &dst, &outLeft), static_cast<size_t>(-1)) << "U+" << std::hex << +c;
-        ASSERT_EQ(outLeft, sizeof read - 4) << "U+" << std::hex << +c;
+        std::string readBack;
+        ASSERT_TRUE(ConvertAlone(back, bytes.data(), bytes.size(), readBack)) << "U+" << std::hex << +c;
+        ASSERT_EQ(readBack.size(), 4u) << "U+" << std::hex << +c;
+        char32_t read[1];
+        std::memcpy(read, readBack.data(), sizeof read);
         const auto mapped =
             std::find_if(std::begin(kMapped), std::end(kMapped), [&](const auto& m) { return m.first == c; });
         EXPECT_EQ(read[0], mapped == std::end(kMapped) ? c : mapped->second) << "U+" << std::hex << +c;
@@ -239,15 +244,10 @@ TEST(Cp932, ConversionAfterMuchTextGivesTheSameBytes)
     for (char32_t u = 1; u < 0x10000; ++u) {
         if (u >= 0xD800 && u <= 0xDFFF)
             continue;
-        char16_t unit = static_cast<char16_t>(u);
-        char out[8];
-        char* in = reinterpret_cast<char*>(&unit);
-        size_t inLeft = 2;
-        char* dst = out;
-        size_t outLeft = sizeof out;
-        iconv(cd, nullptr, nullptr, nullptr, nullptr);
-        const bool ok = iconv(cd, &in, &inLeft, &dst, &outLeft) != static_cast<size_t>(-1);
-        const std::string bytes = ok ? std::string(out, sizeof out - outLeft) : std::string("?");
+        const char16_t unit = static_cast<char16_t>(u);
+        std::string bytes;
+        if (!ConvertAlone(cd, &unit, sizeof unit, bytes))
+            bytes = "?";
         ASSERT_EQ(ToCodePage(QString(QChar(unit))), bytes) << "U+" << std::hex << static_cast<unsigned>(u);
         all += QChar(unit);
         expected += bytes;
