@@ -12,7 +12,9 @@ cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DLEDGORA_SANITIZE=ON
   -DLEDGORA_TEST_HOOKS=ON -DLEDGORA_TESTS=ON
 bash tools/check-layers.sh build/test
 cmake --build build/test -j "$jobs"
-export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1"
+# The same sanitizer options as tests/CMakeLists.txt gives every test (see there why the leak checker
+# must not intercept __tls_get_addr); they are exported for the builds compared below as well.
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1:intercept_tls_get_addr=0"
 export LSAN_OPTIONS="suppressions=$PWD/tools/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export QT_QPA_PLATFORM=offscreen
