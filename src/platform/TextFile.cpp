@@ -93,8 +93,16 @@ int OpenRegularFileForReading(const char* nativePath, int* errnoValue, LinkFollo
     do
         fd = ::open(nativePath, flags);
     while (fd < 0 && errno == EINTR);
-    if (fd < 0)
-        return refuse(errno);
+    if (fd < 0) {
+        const int err = errno;
+        // A socket cannot be opened at all (ENXIO), so the opened file cannot be looked at: the name is.
+        struct stat named {};
+        if (err == ENXIO &&
+            (links == LinkFollowing::Refuse ? ::lstat(nativePath, &named) : ::stat(nativePath, &named)) == 0 &&
+            !S_ISREG(named.st_mode) && !S_ISDIR(named.st_mode))
+            return refuse(kNotRegularFileError);
+        return refuse(err);
+    }
     struct stat st {};
     int err = 0;
     if (::fstat(fd, &st) != 0)
