@@ -22,6 +22,11 @@
 
 namespace {
 
+// A temporary file of AtomicFile is "." + the target's name + "." + six random letters or digits +
+// ".tmp".
+constexpr qsizetype kTemporaryRandom = 6;
+constexpr const char* kTemporarySuffix = ".tmp";
+
 #if LEDGORA_TEST_HOOKS
 std::atomic<long long> g_failAfter{-1};
 std::atomic<long long> g_written{0};
@@ -237,8 +242,10 @@ bool AtomicFile::Open(QString* error)
         return false;
     }
 #endif
-    tempPath_ = dir + "/." + base + ".XXXXXX";
-    fd_ = ::mkstemp(tempPath_.data());
+    // The ".tmp" after the six random characters keeps the name apart from any hidden file a user
+    // keeps beside the target (".customer.dat.backup"), so that the start-up sweep can tell them apart.
+    tempPath_ = dir + "/." + base + ".XXXXXX" + kTemporarySuffix;
+    fd_ = ::mkstemps(tempPath_.data(), static_cast<int>(std::strlen(kTemporarySuffix)));
     if (fd_ < 0) {
         tempPath_.clear();
         fail(errno, error);
@@ -392,12 +399,13 @@ bool CopyFileAtomically(int sourceFd, const QString& target, Durability durabili
 
 bool IsAtomicFileTemporaryName(const QString& fileName, const QString& targetName)
 {
-    // "." + the target's name + "." + the six characters mkstemp filled in.
-    constexpr qsizetype kRandom = 6;
-    if (targetName.isEmpty() || fileName.size() != 1 + targetName.size() + 1 + kRandom || !fileName.startsWith(u'.') ||
-        QStringView(fileName).mid(1, targetName.size()) != targetName || fileName[1 + targetName.size()] != u'.')
+    const QString suffix = QString::fromLatin1(kTemporarySuffix);
+    if (targetName.isEmpty() || fileName.size() != 1 + targetName.size() + 1 + kTemporaryRandom + suffix.size() ||
+        !fileName.startsWith(u'.') || QStringView(fileName).mid(1, targetName.size()) != targetName ||
+        fileName[1 + targetName.size()] != u'.' || !fileName.endsWith(suffix))
         return false;
-    for (qsizetype i = fileName.size() - kRandom; i < fileName.size(); ++i) {
+    const qsizetype random = 1 + targetName.size() + 1;
+    for (qsizetype i = random; i < random + kTemporaryRandom; ++i) {
         const char16_t c = fileName[i].unicode();
         if (!((c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z')))
             return false;
@@ -423,11 +431,11 @@ int RemoveStaleTemporaryFiles(const QString& folder, const std::function<bool(co
     int removed = 0;
     for (const QString& name : names) {
         // The target a temporary name stands for lies between the leading "." and the "." before the
-        // six characters mkstemp filled in.
-        constexpr qsizetype kRandom = 6;
-        if (name.size() <= 1 + 1 + kRandom)
+        // six characters mkstemps filled in.
+        const qsizetype around = 1 + 1 + kTemporaryRandom + static_cast<qsizetype>(std::strlen(kTemporarySuffix));
+        if (name.size() <= around)
             continue;
-        const QString target = name.mid(1, name.size() - 2 - kRandom);
+        const QString target = name.mid(1, name.size() - around);
         if (!IsAtomicFileTemporaryName(name, target) || !isTargetName(target))
             continue;
         const QByteArray path = QFile::encodeName(dir.filePath(name));

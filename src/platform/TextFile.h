@@ -93,7 +93,7 @@ private:
 };
 
 // Whether fileName is a name AtomicFile gives the temporary file of a target named targetName: "."
-// + targetName + "." + six letters or digits.
+// + targetName + "." + six letters or digits + ".tmp".
 bool IsAtomicFileTemporaryName(const QString& fileName, const QString& targetName);
 
 // Removes the temporary files AtomicFile left in folder for the targets named (file names in that
@@ -104,7 +104,7 @@ bool IsAtomicFileTemporaryName(const QString& fileName, const QString& targetNam
 int RemoveStaleTemporaryFiles(const QString& folder, const QStringList& targetNames, long long minAgeSeconds);
 
 // The same for a folder whose targets follow a rule rather than a list: a temporary file is one for
-// the target name that isTargetName accepts ("." + that name + "." + six letters or digits).
+// the target name that isTargetName accepts ("." + that name + "." + six letters or digits + ".tmp").
 int RemoveStaleTemporaryFiles(const QString& folder, const std::function<bool(const QString&)>& isTargetName,
                               long long minAgeSeconds);
 

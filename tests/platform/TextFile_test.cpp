@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -182,6 +183,20 @@ TEST_F(AtomicFileTest, FailuresGiveTheReasonInJapanese)
     EXPECT_TRUE(WriteFileAtomically(path("customer.csv"), "x"));
 }
 
+TEST_F(AtomicFileTest, TheTemporaryFileIsNamedSoThatNoUserFileLooksLikeIt)
+{
+    AtomicFile file(path("customer.csv"));
+    ASSERT_TRUE(file.Open());
+    const QStringList names = entries();
+    ASSERT_EQ(names.size(), 1);
+    EXPECT_TRUE(
+        QRegularExpression(QStringLiteral(R"(\A\.customer\.csv\.[0-9A-Za-z]{6}\.tmp\z)")).match(names[0]).hasMatch())
+        << names[0].toStdString();
+    EXPECT_TRUE(IsAtomicFileTemporaryName(names[0], QStringLiteral("customer.csv")));
+    file.Discard();
+    EXPECT_EQ(entries(), QStringList{});
+}
+
 TEST_F(AtomicFileTest, OnlyStaleTemporaryFilesOfTheSavePatternAreRemoved)
 {
     struct Case {
@@ -190,14 +205,20 @@ TEST_F(AtomicFileTest, OnlyStaleTemporaryFilesOfTheSavePatternAreRemoved)
         bool removed;
     };
     const Case cases[] = {
-        {".customer.csv.Ab12Cd", true, true},   // a killed run's half-written customer file
-        {".ledgora.ini.q9Z0xY", true, true},
-        {".customer.csv.Ab12Ce", false, false}, // a second running copy is writing it now
-        {".customer.csv.Ab12C", true, false},   // not six characters
-        {"customer.csv.Ab12Cd", true, false},   // no leading dot
-        {".customer.csv.Ab-2Cd", true, false},  // not letters and digits
-        {".notes.txt.backup", true, false},     // the user's own hidden file of that shape
-        {".customer.csv.backup.Ab12Cd", true, false},
+        {".customer.csv.Ab12Cd.tmp", true, true}, // a killed run's half-written customer file
+        {".ledgora.ini.q9Z0xY.tmp", true, true},
+        {".customer.csv.Ab12Ce.tmp", false, false}, // a second running copy is writing it now
+        {".customer.csv.backup", true, false},      // the user's own hidden copies
+        {".ledgora.ini.before", true, false},
+        {".customer.csv.Ab12Cd", true, false},      // no ".tmp"
+        {".customer.csv.Ab12C.tmp", true, false},   // not six characters
+        {".customer.csv.Ab12Cd7.tmp", true, false},
+        {"customer.csv.Ab12Cd.tmp", true, false},   // no leading dot
+        {".customer.csv.Ab-2Cd.tmp", true, false},  // not letters and digits
+        {".customer.csv.Ab12Cd.TMP", true, false},
+        {".customer.csv.Ab12Cd.tmp.tmp", true, false},
+        {".notes.txt.Ab12Cd.tmp", true, false},     // the shape, for a name that is not a target
+        {".customer.csv.backup.Ab12Cd.tmp", true, false},
         {"customer.csv", true, false},
     };
     const auto twoHoursAgo = std::filesystem::file_time_type::clock::now() - std::chrono::hours(2);
@@ -207,15 +228,15 @@ TEST_F(AtomicFileTest, OnlyStaleTemporaryFilesOfTheSavePatternAreRemoved)
             std::filesystem::last_write_time(path(c.name).toStdString(), twoHoursAgo);
     }
     // A folder of that name is not a temporary file.
-    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral(".photo.Ab12Cd")));
-    std::filesystem::last_write_time(path(".photo.Ab12Cd").toStdString(), twoHoursAgo);
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral(".photo.Ab12Cd.tmp")));
+    std::filesystem::last_write_time(path(".photo.Ab12Cd.tmp").toStdString(), twoHoursAgo);
 
     const QStringList targets = {QStringLiteral("customer.csv"), QStringLiteral("ledgora.ini"),
                                  QStringLiteral("photo")};
     EXPECT_EQ(RemoveStaleTemporaryFiles(dir.path(), targets, 60 * 60), 2);
     for (const Case& c : cases)
         EXPECT_EQ(QFile::exists(path(c.name)), !c.removed) << c.name;
-    EXPECT_TRUE(QFileInfo(path(".photo.Ab12Cd")).isDir());
+    EXPECT_TRUE(QFileInfo(path(".photo.Ab12Cd.tmp")).isDir());
     EXPECT_EQ(RemoveStaleTemporaryFiles(path("no such folder"), targets, 0), 0);
 }
 

@@ -507,14 +507,20 @@ TEST_F(MainStartupTest, StartUpRemovesTheSaveLeftoversOfAKilledRun)
     const auto makeOld = [&](const char* name) {
         std::filesystem::last_write_time(dir.filePath(QString::fromUtf8(name)).toStdString(), twoHoursAgo);
     };
-    const char* const stale[] = {"DATA/.customer.csv.Ab12Cd", ".ledgora.ini.xY34zW"};
-    const char* const kept[] = {"DATA/.customer.dat.Fresh1", "DATA/notes.txt", "DATA/.notes.txt.backup"};
+    const char* const stale[] = {"DATA/.customer.csv.Ab12Cd.tmp", ".ledgora.ini.xY34zW.tmp", ".zip.csv.000000.tmp"};
+    const char* const kept[] = {"DATA/.customer.dat.Fresh1.tmp", "DATA/notes.txt", "DATA/.notes.txt.backup"};
+    // The user's own hidden copies, however old, even where their names end in six letters or digits.
+    const char* const keptOld[] = {"DATA/.customer.dat.backup", ".ledgora.ini.before", "DATA/.customer.csv.Ab12Cd"};
     for (const char* name : stale) {
         Write(name, "顧客");
         makeOld(name);
     }
     for (const char* name : kept)
         Write(name, "x");
+    for (const char* name : keptOld) {
+        Write(name, "x");
+        makeOld(name);
+    }
     makeOld("DATA/notes.txt");
     makeOld("DATA/.notes.txt.backup");
     TMainForm form;
@@ -522,6 +528,8 @@ TEST_F(MainStartupTest, StartUpRemovesTheSaveLeftoversOfAKilledRun)
     for (const char* name : stale)
         EXPECT_FALSE(QFile::exists(dir.filePath(QString::fromUtf8(name)))) << name;
     for (const char* name : kept)
+        EXPECT_TRUE(QFile::exists(dir.filePath(QString::fromUtf8(name)))) << name;
+    for (const char* name : keptOld)
         EXPECT_TRUE(QFile::exists(dir.filePath(QString::fromUtf8(name)))) << name;
 }
 
@@ -536,24 +544,26 @@ TEST_F(MainStartupTest, StartUpRemovesOnlyOldTemporariesOfPhotographNamesFromPho
         bool removed;
     };
     const Case cases[] = {
-        {".00-0001.PNG.Ab12Cd", true, true}, // a photograph copy killed half-way
-        {".AB-0007.JPEG.xY34zW", true, true},
-        {".a_B-9.BMP.000000", true, true},
-        {".00-0002.PNG.Fresh1", false, false},    // being written now by a second running copy
-        {"00-0001.PNG", true, false},             // a photograph
-        {"00-0001.jpg", true, false},             // a photograph named by an older program
-        {".00-0001.PNG", true, false},            // the user's own hidden file
-        {".00-0001.png.Ab12Cd", true, false},     // a type the program does not write
-        {".00-0001.GIF.Ab12Cd", true, false},
-        {".00-0001.PNG.Ab12C", true, false},      // not six characters
-        {".00-0001.PNG.Ab12Cd7", true, false},
-        {".00-0001.PNG.Ab-2Cd", true, false},     // not letters and digits
-        {".00 0001.PNG.Ab12Cd", true, false},     // a number a photograph's name never holds
-        {"..PNG.Ab12Cd", true, false},            // no number
-        {".00-0001.PNG.PNG.Ab12Cd", true, false},
-        {".notes.txt.Ab12Cd", true, false},       // the shape, for a name that is no photograph's
-        {".customer.csv.Ab12Cd", true, false},
-        {"00-0001.PNG.Ab12Cd", true, false},      // not hidden
+        {".00-0001.PNG.Ab12Cd.tmp", true, true}, // a photograph copy killed half-way
+        {".AB-0007.JPEG.xY34zW.tmp", true, true},
+        {".a_B-9.BMP.000000.tmp", true, true},
+        {".00-0002.PNG.Fresh1.tmp", false, false},    // being written now by a second running copy
+        {"00-0001.PNG", true, false},                 // a photograph
+        {"00-0001.jpg", true, false},                 // a photograph named by an older program
+        {".00-0001.PNG", true, false},                // the user's own hidden files
+        {".00-0001.PNG.backup", true, false},
+        {".00-0001.PNG.Ab12Cd", true, false},
+        {".00-0001.png.Ab12Cd.tmp", true, false},     // a type the program does not write
+        {".00-0001.GIF.Ab12Cd.tmp", true, false},
+        {".00-0001.PNG.Ab12C.tmp", true, false},      // not six characters
+        {".00-0001.PNG.Ab12Cd7.tmp", true, false},
+        {".00-0001.PNG.Ab-2Cd.tmp", true, false},     // not letters and digits
+        {".00 0001.PNG.Ab12Cd.tmp", true, false},     // a number a photograph's name never holds
+        {"..PNG.Ab12Cd.tmp", true, false},            // no number
+        {".00-0001.PNG.PNG.Ab12Cd.tmp", true, false},
+        {".notes.txt.Ab12Cd.tmp", true, false},       // the shape, for a name that is no photograph's
+        {".customer.csv.Ab12Cd.tmp", true, false},
+        {"00-0001.PNG.Ab12Cd.tmp", true, false},      // not hidden
     };
     for (const Case& c : cases) {
         Write((std::string("PHOTO/") + c.name).c_str(), "x");
@@ -563,10 +573,10 @@ TEST_F(MainStartupTest, StartUpRemovesOnlyOldTemporariesOfPhotographNamesFromPho
     // A link of a temporary's name is not followed, and a folder of one is not emptied.
     Write("elsewhere.PNG", "picture");
     std::filesystem::last_write_time(dir.filePath(QStringLiteral("elsewhere.PNG")).toStdString(), twoHoursAgo);
-    ASSERT_TRUE(QFile::link(dir.filePath(QStringLiteral("elsewhere.PNG")), photo(".00-0003.PNG.Link12")));
-    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("PHOTO/.00-0004.PNG.Fold12")));
-    Write("PHOTO/.00-0004.PNG.Fold12/.00-0005.PNG.Ab12Cd", "x");
-    for (const char* name : {".00-0004.PNG.Fold12/.00-0005.PNG.Ab12Cd", ".00-0004.PNG.Fold12"})
+    ASSERT_TRUE(QFile::link(dir.filePath(QStringLiteral("elsewhere.PNG")), photo(".00-0003.PNG.Link12.tmp")));
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("PHOTO/.00-0004.PNG.Fold12.tmp")));
+    Write("PHOTO/.00-0004.PNG.Fold12.tmp/.00-0005.PNG.Ab12Cd.tmp", "x");
+    for (const char* name : {".00-0004.PNG.Fold12.tmp/.00-0005.PNG.Ab12Cd.tmp", ".00-0004.PNG.Fold12.tmp"})
         std::filesystem::last_write_time(photo(name).toStdString(), twoHoursAgo);
 
     TMainForm form;
@@ -574,10 +584,10 @@ TEST_F(MainStartupTest, StartUpRemovesOnlyOldTemporariesOfPhotographNamesFromPho
     EXPECT_FALSE(form.StartupIncomplete);
     for (const Case& c : cases)
         EXPECT_EQ(QFile::exists(photo(c.name)), !c.removed) << c.name;
-    EXPECT_TRUE(QFileInfo(photo(".00-0003.PNG.Link12")).isSymLink());
+    EXPECT_TRUE(QFileInfo(photo(".00-0003.PNG.Link12.tmp")).isSymLink());
     EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("elsewhere.PNG"))));
-    EXPECT_TRUE(QFileInfo(photo(".00-0004.PNG.Fold12")).isDir());
-    EXPECT_TRUE(QFile::exists(photo(".00-0004.PNG.Fold12/.00-0005.PNG.Ab12Cd")));
+    EXPECT_TRUE(QFileInfo(photo(".00-0004.PNG.Fold12.tmp")).isDir());
+    EXPECT_TRUE(QFile::exists(photo(".00-0004.PNG.Fold12.tmp/.00-0005.PNG.Ab12Cd.tmp")));
 }
 
 TEST_F(MainStartupTest, NothingIsSavedAfterAFailedStartUp)
