@@ -9,7 +9,7 @@ packages=(
   qt6-base-dev qt6-translations-l10n libgl-dev
   libhpdf-dev libsqlite3-dev sqlite3
   libgtest-dev googletest
-  fonts-horai-umefont fonts-ipafont-gothic fonts-ipafont-mincho
+  fonts-horai-umefont fonts-ipafont-gothic fonts-ipafont-mincho fonts-liberation2
   poppler-utils poppler-data xdg-utils
 )
 sudo=""

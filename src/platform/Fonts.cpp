@@ -9,21 +9,31 @@
 namespace
 {
 
+// How a stand-in is known to draw like the Windows face.
+enum class Design {
+    FixedKana,        // measured: digits half an em, kana an em each
+    ProportionalKana, // measured: digits half an em, kana narrower than an em (the P and UI faces)
+    SameWidths,       // made to the Windows face's widths, glyph for glyph: taken by name
+};
+
 struct WindowsFace
 {
-    const char* names[2]; // the Japanese and the ASCII spelling (MS UI Gothic has only the one)
-    bool proportional;    // kana narrower than an em (the P and UI faces)
+    const char* names[2]; // the Japanese and the ASCII spelling (MS UI Gothic and Arial have only the one)
+    Design design;
     const char* candidates[3];
 };
 
 // Candidates in order of preference. The Ume faces are drawn to the Windows metrics; the IPA faces
 // are kept as a last resort for machines without them (their proportional digits are wider).
+// Liberation Sans has Arial's widths; without it fontconfig would give Arial whatever sans face the
+// locale prefers (a wide Japanese one under a Japanese locale).
 constexpr WindowsFace kFaces[] = {
-    {{"ＭＳ Ｐゴシック", "MS PGothic"}, true, {"Ume P Gothic", "IPAPGothic", nullptr}},
-    {{"MS UI Gothic", nullptr}, true, {"Ume UI Gothic", "Ume P Gothic", "IPAPGothic"}},
-    {{"ＭＳ ゴシック", "MS Gothic"}, false, {"Ume Gothic", "IPAGothic", nullptr}},
-    {{"ＭＳ 明朝", "MS Mincho"}, false, {"IPAMincho", "Ume Mincho", nullptr}},
-    {{"ＭＳ Ｐ明朝", "MS PMincho"}, true, {"Ume P Mincho", "IPAPMincho", nullptr}},
+    {{"ＭＳ Ｐゴシック", "MS PGothic"}, Design::ProportionalKana, {"Ume P Gothic", "IPAPGothic", nullptr}},
+    {{"MS UI Gothic", nullptr}, Design::ProportionalKana, {"Ume UI Gothic", "Ume P Gothic", "IPAPGothic"}},
+    {{"ＭＳ ゴシック", "MS Gothic"}, Design::FixedKana, {"Ume Gothic", "IPAGothic", nullptr}},
+    {{"ＭＳ 明朝", "MS Mincho"}, Design::FixedKana, {"IPAMincho", "Ume Mincho", nullptr}},
+    {{"ＭＳ Ｐ明朝", "MS PMincho"}, Design::ProportionalKana, {"Ume P Mincho", "IPAPMincho", nullptr}},
+    {{"Arial", nullptr}, Design::SameWidths, {"Liberation Sans", nullptr, nullptr}},
 };
 
 const WindowsFace* FindFace(const QString& name)
@@ -40,8 +50,10 @@ const WindowsFace* FindFace(const QString& name)
 // Whether the face draws like the Windows face, measured at a size where rounding cannot hide a
 // difference: every digit half an em wide; three kana an em each for a fixed-pitch face and less for a
 // proportional one. (Latin letters of the proportional Windows faces are proportional too.)
-bool HasWindowsMetrics(const QString& family, bool proportional)
+bool HasWindowsMetrics(const QString& family, Design design)
 {
+    if (design == Design::SameWidths)
+        return true;
     constexpr int em = 24;
     QFont font(family);
     font.setPixelSize(em);
@@ -53,7 +65,7 @@ bool HasWindowsMetrics(const QString& family, bool proportional)
             return false;
     }
     const int kana = metrics.horizontalAdvance(QStringLiteral(u"あいう"));
-    return proportional ? kana < 3 * em : kana == 3 * em;
+    return design == Design::ProportionalKana ? kana < 3 * em : kana == 3 * em;
 }
 
 // The family under which the font database lists the installed face called `name`, or "" when no
@@ -86,7 +98,7 @@ QString StandInFace(const QString& windowsFace)
         const QString family = InstalledFamily(QString::fromUtf8(candidate));
         if (family.isEmpty())
             continue;
-        if (HasWindowsMetrics(family, face->proportional))
+        if (HasWindowsMetrics(family, face->design))
             return family;
         if (firstInstalled.isEmpty())
             firstInstalled = family;

@@ -1,10 +1,11 @@
 #pragma once
 // The Windows faces the forms and reports name ("ＭＳ Ｐゴシック", "MS UI Gothic", "ＭＳ ゴシック",
-// "ＭＳ 明朝", "ＭＳ Ｐ明朝" and their other spellings) do not exist here. Layouts were measured in
-// pixels against them: grid columns, status panels, report columns and postcard boxes hold what they
-// were designed to hold only when the face standing in draws digits and Latin letters half an em wide
-// (6 pixels at 12), as the Windows faces do, and, for the proportional faces, kana narrower than an
-// em. So the stand-in of each face is chosen by measuring the installed candidates, not by name alone.
+// "ＭＳ 明朝", "ＭＳ Ｐ明朝" and their other spellings, and "Arial") do not exist here. Layouts were
+// measured in pixels against them: grid columns, status panels, report columns and postcard boxes hold
+// what they were designed to hold only when the face standing in draws digits and Latin letters half
+// an em wide (6 pixels at 12), as the Windows faces do, and, for the proportional faces, kana narrower
+// than an em. So the stand-in of each Japanese face is chosen by measuring the installed candidates,
+// not by name alone; Arial's is the face made to its widths (Liberation Sans).
 #include <QString>
 
 // Registers the stand-in of every Windows face with QFont::insertSubstitution, replacing any earlier

@@ -66,6 +66,8 @@ TEST(FontsTest, EachWindowsFaceGetsTheFaceDrawnToItsMetrics)
         {u"MS Mincho", u"IPAMincho", u"IPA明朝"},
         {u"ＭＳ Ｐ明朝", u"Ume P Mincho", u"梅P明朝"},
         {u"MS PMincho", u"Ume P Mincho", u"梅P明朝"},
+        {u"Arial", u"Liberation Sans", u"Liberation Sans"},
+        {u"arial", u"Liberation Sans", u"Liberation Sans"},
     };
     for (const auto& c : cases) {
         const QString face = QString::fromUtf16(c.face);
@@ -75,7 +77,7 @@ TEST(FontsTest, EachWindowsFaceGetsTheFaceDrawnToItsMetrics)
         EXPECT_EQ(QFont::substitutes(face).join(u',').toStdString(), standIn.toLower().toStdString());
         EXPECT_EQ(QFontInfo(PixelFont(c.face, 12)).family().toStdString(), standIn.toStdString());
     }
-    EXPECT_EQ(StandInFace(QStringLiteral("Arial")), QString());
+    EXPECT_EQ(StandInFace(QStringLiteral("Helvetica")), QString());
     EXPECT_EQ(StandInFace(QString()), QString());
 }
 
@@ -114,7 +116,7 @@ TEST(FontsTest, DigitsAreHalfAnEmAndKanaProportional)
 QImage SampleTexts()
 {
     InstallFontSubstitutions();
-    QImage image(400, 240, QImage::Format_RGB32);
+    QImage image(400, 260, QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter painter(&image);
     painter.setPen(Qt::black);
@@ -126,6 +128,9 @@ QImage SampleTexts()
             y += pixels + 12;
         }
     }
+    // The version dialog's web addresses.
+    painter.setFont(PixelFont(u"Arial", 13));
+    painter.drawText(2, y + 13, QStringLiteral("https://www.example.jp/ledgora/support"));
     return image;
 }
 
