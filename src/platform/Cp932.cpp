@@ -318,9 +318,9 @@ std::string ToCodePage(const QString& text)
     return ToCodePage(QStringView(text));
 }
 
-QString CharactersCodePageCannotHold(QStringView text)
+std::u32string CharactersCodePageCannotHold(QStringView text)
 {
-    QString refused;
+    std::u32string refused;
     std::unordered_set<char32_t> named;
     const auto* units = reinterpret_cast<const char16_t*>(text.utf16());
     const qsizetype n = text.size();
@@ -331,7 +331,7 @@ QString CharactersCodePageCannotHold(QStringView text)
             // A lone surrogate's code point is its unit, which no pair has.
             const char32_t code = len == 2 ? QChar::surrogateToUcs4(units[i], units[i + 1]) : units[i];
             if (named.insert(code).second)
-                refused += text.mid(i, len);
+                refused += code;
         }
         i += len;
     }

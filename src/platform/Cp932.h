@@ -21,12 +21,14 @@ constexpr bool IsCp932LeadByte(unsigned char b)
     return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
 }
 
-// The characters of text that CP932 cannot hold, each code point once, in the order they first
-// appear (a surrogate pair is one character, a lone surrogate another). Empty when the whole text
-// converts without a "?". A character is held when it converts to bytes: characters the code page
-// maps to another code point (U+301C to U+FF5E, U+2212 to U+FF0D, U+00A2 to U+FFE0) count as held;
-// characters that would vanish without a trace (the tag characters U+E0000 to U+E007F) do not.
-QString CharactersCodePageCannotHold(QStringView text);
+// The code points of text that CP932 cannot hold, each once, in the order they first appear (a
+// surrogate pair is one character, a lone surrogate another, listed as its unit: as code points a
+// lone high surrogate and a lone low one stay two characters, where joined as UTF-16 they would read
+// as a pair). Empty when the whole text converts without a "?". A character is held when it converts
+// to bytes: characters the code page maps to another code point (U+301C to U+FF5E, U+2212 to U+FF0D,
+// U+00A2 to U+FFE0) count as held; characters that would vanish without a trace (the tag characters
+// U+E0000 to U+E007F) do not.
+std::u32string CharactersCodePageCannotHold(QStringView text);
 
 // CP932 bytes as UTF-16 text.
 QString FromCodePage(std::string_view bytes);

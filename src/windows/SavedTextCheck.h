@@ -6,6 +6,8 @@
 #include <QStringView>
 
 #include <span>
+#include <string>
+#include <string_view>
 
 class QWidget;
 
@@ -17,12 +19,13 @@ struct SavedText
     QWidget* field = nullptr;
 };
 
-// The first text of texts that CP932 cannot hold whole, and its refused characters (each once, in
-// the order they appear). index is -1 and characters empty when every text can be saved.
+// The first text of texts that CP932 cannot hold whole, and the code points of its refused characters
+// (each once, in the order they appear). index is -1 and characters empty when every text can be
+// saved.
 struct UnsavableText
 {
     qsizetype index = -1;
-    QString characters;
+    std::u32string characters;
 };
 UnsavableText FirstUnsavableText(std::span<const SavedText> texts);
 
@@ -31,8 +34,10 @@ UnsavableText FirstUnsavableText(std::span<const SavedText> texts);
 // and "住所").
 QString FieldNameOfCaption(QStringView caption);
 
-// The error box's text for a field and the characters it cannot save.
-QString UnsavableTextMessage(const QString& label, const QString& characters);
+// The error box's text for a field and the characters it cannot save, each named so that it can be
+// found in the field: a character with a look of its own as itself and its code point
+// ("𠮷（U+20BB7）"), one with none by its code point alone ("U+E0001"), the names joined by "、".
+QString UnsavableTextMessage(const QString& label, std::u32string_view characters);
 
 // True when every text can be saved. Otherwise shows the error box for the first one that cannot
 // (owned by owner), gives its field the focus and returns false: the caller then saves nothing.

@@ -33,28 +33,28 @@ const CodecCase kRoundTrips[] = {
 struct HoldCase {
     const char* name;
     std::u16string text;
-    std::u16string refused;
+    std::u32string refused;
 };
 
 const HoldCase kHoldCases[] = {
-    {"ascii and kanji", u"山田 Taro 03-1234", u""},
-    {"variant kanji of the code page", u"髙橋 﨑", u""},
-    {"circled digits and company marks", u"①㈱", u""},
-    {"wave dash, minus and cent map to other code points", u"\u301C\u2212\u00A2\uFF5E", u""},
-    {"ideographic space", u"\u3000", u""},
-    {"kanji outside the code page, a surrogate pair", u"\U00020BB7田", u"\U00020BB7"},
-    {"accented Latin letter", u"Café", u"é"},
-    {"emoji", u"\U0001F600!", u"\U0001F600"},
-    {"each character once, in order", u"é𠮷é\U00020BB7ü", u"é\U00020BB7ü"},
-    {"lone surrogate", u"a\xD800" u"b", u"\xD800"},
-    {"empty", u"", u""},
+    {"ascii and kanji", u"山田 Taro 03-1234", U""},
+    {"variant kanji of the code page", u"髙橋 﨑", U""},
+    {"circled digits and company marks", u"①㈱", U""},
+    {"wave dash, minus and cent map to other code points", u"\u301C\u2212\u00A2\uFF5E", U""},
+    {"ideographic space", u"\u3000", U""},
+    {"kanji outside the code page, a surrogate pair", u"\U00020BB7田", U"\U00020BB7"},
+    {"accented Latin letter", u"Café", U"é"},
+    {"emoji", u"\U0001F600!", U"\U0001F600"},
+    {"each character once, in order", u"é𠮷é\U00020BB7ü", U"é\U00020BB7ü"},
+    {"lone surrogate", u"a\xD800" u"b", U"\xD800"},
+    {"empty", u"", U""},
 };
 
 TEST(Cp932, CharactersCodePageCannotHoldNamesEachOnce)
 {
     for (const HoldCase& c : kHoldCases) {
         const QString text = QString::fromStdU16String(c.text);
-        EXPECT_EQ(CharactersCodePageCannotHold(text), QString::fromStdU16String(c.refused)) << c.name;
+        EXPECT_EQ(CharactersCodePageCannotHold(text), c.refused) << c.name;
         // What the check accepts converts without a "?" the text did not have.
         if (c.refused.empty()) {
             const std::string bytes = ToCodePage(text);
@@ -68,23 +68,24 @@ TEST(Cp932, CharactersCodePageCannotHoldNamesEachOnce)
 struct RefusalCase {
     const char* name;
     std::u16string text;
-    std::u16string refused;
+    std::u32string refused;
     std::string bytes;
 };
 
 const RefusalCase kRefusals[] = {
     {"tag characters, which iconv passes over without an error", u"A\U000E0001\U000E007F東",
-     u"\U000E0001\U000E007F", "A??\x93\x8c"},
-    {"a tag character twice", u"\U000E0020a\U000E0020", u"\U000E0020", "?a?"},
-    {"lone high surrogate", u"a\xD842" u"b", u"\xD842", "a?b"},
-    {"lone high surrogate at the end", u"東\xD842", u"\xD842", "\x93\x8c?"},
-    {"lone low surrogate", u"a\xDFB7" u"b", u"\xDFB7", "a?b"},
-    {"lone low surrogate after the pair it would end", u"\xD842\xDFB7\xDFB7", u"\xD842\xDFB7\xDFB7", "??"},
+     U"\U000E0001\U000E007F", "A??\x93\x8c"},
+    {"a tag character twice", u"\U000E0020a\U000E0020", U"\U000E0020", "?a?"},
+    {"lone high surrogate", u"a\xD842" u"b", U"\xD842", "a?b"},
+    {"lone high surrogate at the end", u"東\xD842", U"\xD842", "\x93\x8c?"},
+    {"lone low surrogate", u"a\xDFB7" u"b", U"\xDFB7", "a?b"},
+    {"lone low surrogate after the pair it would end", u"\xD842\xDFB7\xDFB7", U"\U00020BB7\xDFB7", "??"},
     {"lone high surrogate before the pair it would start", u"\xD842" u"x\xD842\xDFB7",
-     u"\xD842\xD842\xDFB7", "?x?"},
-    {"variation selectors", u"葛\uFE00\U000E0100", u"\uFE00\U000E0100", "\x8a\x8b??"},
-    {"zero-width space and joiner", u"a\u200Bb\u200D", u"\u200B\u200D", "a?b?"},
-    {"wave dash held beside a tag character", u"\u301C\U000E0041", u"\U000E0041", "\x81\x60?"},
+     U"\xD842\U00020BB7", "?x?"},
+    {"lone high and lone low surrogate apart stay two", u"\xD842x\xDFB7", U"\xD842\xDFB7", "?x?"},
+    {"variation selectors", u"葛\uFE00\U000E0100", U"\uFE00\U000E0100", "\x8a\x8b??"},
+    {"zero-width space and joiner", u"a\u200Bb\u200D", U"\u200B\u200D", "a?b?"},
+    {"wave dash held beside a tag character", u"\u301C\U000E0041", U"\U000E0041", "\x81\x60?"},
 };
 
 // The same text saves as the same bytes whatever the process converted before: through iconv in a
@@ -95,7 +96,7 @@ TEST(Cp932, RefusedCharactersAreNamedAndSaveAsOneQuestionMarkEachInEveryPath)
     for (const char* path : {"through iconv", "after much text"}) {
         for (const RefusalCase& c : kRefusals) {
             const QString text = QString::fromStdU16String(c.text);
-            EXPECT_EQ(CharactersCodePageCannotHold(text), QString::fromStdU16String(c.refused)) << c.name;
+            EXPECT_EQ(CharactersCodePageCannotHold(text), c.refused) << c.name;
             EXPECT_EQ(ToCodePage(text), c.bytes) << c.name << ", " << path;
             std::string out = "\x82\xa0";
             AppendCodePage(text, out);
@@ -153,7 +154,7 @@ TEST(Cp932, EveryCodePointConvertsAsIconvConvertsItAlone)
     ASSERT_NE(back, reinterpret_cast<iconv_t>(-1));
     QString all;
     std::string expected;
-    QString refused;
+    std::u32string refused;
     for (char32_t c = 1; c < 0x110000; ++c) {
         if (c >= 0xD800 && c <= 0xDFFF)
             continue;
@@ -162,7 +163,7 @@ TEST(Cp932, EveryCodePointConvertsAsIconvConvertsItAlone)
         all += Character(c);
         if (!ok || bytes.empty()) {
             expected += '?';
-            refused += Character(c);
+            refused += c;
             continue;
         }
         expected += bytes;

@@ -165,11 +165,11 @@ TEST_F(CompanyInfoSaveTest, TextTheSettingsFileCannotHoldKeepsTheDialogOpenAndWr
     };
     const Case cases[] = {
         // The caption's parenthesised hint is not part of the field's name.
-        {{{0, u"Café𠮷"}}, false, u"自社名", u"é𠮷", 0},
-        {{{1, u"𠮷田"}}, true, u"代表者名", u"𠮷", 1},
+        {{{0, u"Café𠮷"}}, false, u"自社名", u"é（U+00E9）、𠮷（U+20BB7）", 0},
+        {{{1, u"𠮷田"}}, true, u"代表者名", u"𠮷（U+20BB7）", 1},
         // The first in tab order; each character once.
-        {{{7, u"é"}, {4, u"ビル😀😀"}}, false, u"住所２", u"😀", 4},
-        {{{9, u"😀"}}, true, u"消費税率", u"😀", 9}, // pasted: the key filter never saw it
+        {{{7, u"é"}, {4, u"ビル😀😀"}}, false, u"住所２", u"😀（U+1F600）", 4},
+        {{{9, u"😀"}}, true, u"消費税率", u"😀（U+1F600）", 9}, // pasted: the key filter never saw it
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(QString::fromUtf16(c.label).toStdString());

@@ -144,9 +144,9 @@ TEST_F(TemplateEditorTest, ACp932TemplateRefusesTextTheCodePageCannotHold)
         QString text;
         QString named;
     } refused[] = {
-        {QStringLiteral("\U00020BB7田様"), QStringLiteral("\U00020BB7")},
-        {QStringLiteral("Café\nCafé"), QStringLiteral("é")},
-        {QStringLiteral("\U0001F600 and é and \U0001F600"), QStringLiteral("\U0001F600é")},
+        {QStringLiteral("\U00020BB7田様"), QStringLiteral("\U00020BB7（U+20BB7）")},
+        {QStringLiteral("Café\nCafé"), QStringLiteral("é（U+00E9）")},
+        {QStringLiteral("\U0001F600 and é and \U0001F600"), QStringLiteral("\U0001F600（U+1F600）、é（U+00E9）")},
     };
     WriteTemplate("old\r\n");
     for (const auto& c : refused) {

@@ -344,17 +344,19 @@ TEST_F(EntryWindowTest, TextTheCustomerFileCannotHoldIsRefusedBeforeAnyOtherChec
     const Field sign = FieldOf<&TWarehousingForm::SignPartEdit>;
     const Field url = FieldOf<&TWarehousingForm::URLEdit>;
     const Case cases[] = {
-        {{{name, "𠮷田"}}, "お名前", "𠮷", name},
-        {{{company, "Café"}}, "勤務先名", "é", company},
+        {{{name, "𠮷田"}}, "お名前", "𠮷（U+20BB7）", name},
+        {{{company, "Café"}}, "勤務先名", "é（U+00E9）", company},
         // Each character once, in the order it first appears.
-        {{{address, "東😀京😀ß"}}, "住所", "😀ß", address},
-        {{{honorific, "様ß"}}, "敬称", "ß", honorific},
-        {{{summary, "一行目\n😀"}}, "摘要", "😀", summary},
+        {{{address, "東😀京😀ß"}}, "住所", "😀（U+1F600）、ß（U+00DF）", address},
+        {{{honorific, "様ß"}}, "敬称", "ß（U+00DF）", honorific},
+        {{{summary, "一行目\n😀"}}, "摘要", "😀（U+1F600）", summary},
+        // Tag characters draw nothing: the box names them by their code points.
+        {{{note, "メモ\U000E0001\U000E0041"}}, "備考", "U+E0001、U+E0041", note},
         // The first field in tab order: 所属部署 comes before 摘要 and 備考 there.
-        {{{note, "é"}, {summary, "Café"}, {department, "😀"}}, "所属部署", "😀", department},
+        {{{note, "é"}, {summary, "Café"}, {department, "😀"}}, "所属部署", "😀（U+1F600）", department},
         // Ahead of the checks that would refuse the number and the empty name.
-        {{{sign, "𠮷"}, {name, ""}}, "顧客番号", "𠮷", sign},
-        {{{name, ""}, {url, "https://例.jp/😀"}}, "URL", "😀", url},
+        {{{sign, "𠮷"}, {name, ""}}, "顧客番号", "𠮷（U+20BB7）", sign},
+        {{{name, ""}, {url, "https://例.jp/😀"}}, "URL", "😀（U+1F600）", url},
         // Characters CP932 holds, those it maps to another code point among them, save as typed.
         {{{name, "髙﨑"}, {address, "①㈱～"}, {summary, "〜−¢"}}, "", "", nullptr},
     };
@@ -428,7 +430,9 @@ TEST_F(EntryWindowTest, RefusedChangeKeepsTheWindowOpenAndTheStoredCustomer)
         form->TradeNameEdit->SetText(U("𠮷田"));
         form->ChangeSaveBtn->setFocus();
         form->ChangeSaveBtn->click();
-        EXPECT_EQ(Messages(), QStringList{U("お名前に保存できない文字が含まれています：𠮷\n別の文字に置き換えてください。")});
+        EXPECT_EQ(
+            Messages(),
+            QStringList{U("お名前に保存できない文字が含まれています：𠮷（U+20BB7）\n別の文字に置き換えてください。")});
         EXPECT_TRUE(form->isVisible());
         EXPECT_EQ(form->Mode, 2);
         EXPECT_EQ(form->TradeNameEdit->Text(), U("𠮷田"));
