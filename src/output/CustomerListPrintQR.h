@@ -10,9 +10,10 @@
 //
 // A text cell is laid out in the report's font; when its lines do not fit the cell (a line wider than
 // the cell, or more lines than the cell's height holds) it is laid out again one pixel smaller, down to
-// 6 points, where a text that still does not fit is cut by the cell. A phone or fax number, a postal
-// code, a date (登録日, 生年, 誕生日) and an e-mail address fit only on one line. A header wider than its
-// column is drawn smaller the same way. Every text that fits prints at the designed size.
+// 6 points, where a text that still does not fit is cut after its last line wholly inside the cell. A
+// phone or fax number, a postal code, a date (登録日, 生年, 誕生日) and an e-mail address fit only on one
+// line. A header wider than its column is drawn smaller the same way. Every text that fits prints at
+// the designed size.
 //
 // While PdfRecording is set, every band is handed to PdfConverter where the report really places it,
 // so a row that moves to the next page at a page break is on that page in the PDF too.

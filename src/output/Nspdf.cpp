@@ -404,9 +404,11 @@ bool nsPDFDocument::DrawTextBox(const nsPdfRect& r, const std::string& fontName,
         for (const std::string& p : paragraphs)
             BreakLine(Font, p, fs, right - left, lines);
 
-    // Lines are one font size apart from the top of the box; a line is drawn while any of it is inside
-    // the box. Only a box whose text reaches beyond it is clipped (most boxes fit, and a clip costs a
-    // saved graphics state in the library and bytes in the page).
+    // Lines are one font size apart from the top of the box, and a text cut by the box ends on its last
+    // whole line: a line cut by the bottom would leave the tops of its glyphs as a strip just above the
+    // border. A box lower than the font still shows what it can of its first line, so that its text
+    // never vanishes altogether. Only a box whose text reaches beyond it is clipped (most boxes fit, and
+    // a clip costs a saved graphics state in the library and bytes in the page).
     const double ascent = HPDF_Font_GetAscent(Font) * static_cast<double>(fs) / 1000.0;
     const double descent = HPDF_Font_GetDescent(Font) * static_cast<double>(fs) / 1000.0;
     struct Placed
@@ -419,7 +421,7 @@ bool nsPDFDocument::DrawTextBox(const nsPdfRect& r, const std::string& fontName,
     constexpr double kSlack = 0.01;
     for (size_t i = 0; i < lines.size(); ++i) {
         const double lineTop = top - static_cast<double>(i) * fs;
-        if (i > 0 && lineTop <= bottom + kSlack)
+        if (i > 0 && lineTop - fs < bottom - kSlack)
             break;
         // Trailing blanks take no part in the alignment.
         std::string& line = lines[i];

@@ -70,8 +70,10 @@ public:
     HPDF_Image LoadImageAsJpeg(const QImage& picture);
     // Text (CP932; CR LF, LF or CR end lines) set into the rectangle in the named PDF font, size |size|
     // in design units; alignment 0 left, 1 right, 2 centre; vcenter 1 shrinks a taller box to the font
-    // size, centred. Lines wider than the box break at characters; what does not fit below is clipped
-    // at the box. False when the library refused the font or the text (nothing of the item is drawn).
+    // size, centred. Lines wider than the box break at characters; the lines are one font size apart, and
+    // those below the last one wholly inside the box are left out (a box lower than the font shows its
+    // first line clipped at the box). False when the library refused the font or the text (nothing of the
+    // item is drawn).
     bool DrawTextBox(const nsPdfRect& r, const std::string& fontName, double size, std::uint8_t alignment,
                      std::uint8_t vcenter, const std::string& text, double margin);
     // Writes the document to the file (the path as it is) whole or not at all: an existing file is

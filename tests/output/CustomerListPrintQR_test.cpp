@@ -5,6 +5,7 @@
 #include "data/Customercdef.h"
 #include "platform/ExeDir.h"
 #include "platform/Fonts.h"
+#include "platform/report/ReportFit.h"
 #include "support/NotRegularFile.h"
 #include "support/PopplerTools.h"
 #include "support/PrivateTempDir.h"
@@ -14,11 +15,13 @@
 #include <QFile>
 #include <QFontInfo>
 #include <QImage>
+#include <QPainter>
 #include <QPrinter>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -586,6 +589,68 @@ TEST_F(CustomerListReportTest, ShrunkLinesLieInsideTheirRowInEitherFace)
             EXPECT_GT(word->YMin, lastTop);
             lastTop = word->YMin;
         }
+    }
+}
+
+// A 摘要 too long for its cell even at 6 points ends on its last whole line, in either face: the line the
+// cell's bottom would cut is left out, so a blank band, not a strip of glyph tops, lies above the row's
+// bottom rule on the painted page (the preview at 300 %, and the printer) and in the PDF (at 300 dpi).
+TEST_F(CustomerListReportTest, AnOverlongSummaryEndsOnItsLastWholeLineInEitherFace)
+{
+    typCustomerData overlong = Customer(1);
+    QStringList lines;
+    for (int i = 1; i <= 12; ++i)
+        lines << QStringLiteral(u"国際取引%1").arg(i);
+    overlong.Summary = lines.join(QStringLiteral("\r\n"));
+    Put(overlong);
+    TCustomerListQRListForm form;
+    Prepare(form, 1, true); // the PDF's items and the painted page's items
+    const typQRepPDFData* recorded = Cell(form, 0, 0, ColumnOf(form, 5));
+    ASSERT_NE(recorded, nullptr);
+    ASSERT_EQ(recorded->FontSize, -8);
+    const QRect cell(recorded->Rect.Left, recorded->Rect.Top, recorded->Rect.Right - recorded->Rect.Left,
+                     recorded->Rect.Bottom - recorded->Rect.Top);
+    const TQRMemo* memo = nullptr;
+    for (const TQRPlacedItem& item : form.CustomerQuickRep.Pages().at(0).Items)
+        if (item.Rect == cell && item.Control->ControlKind() == TQRPrintable::Kind::Memo)
+            memo = static_cast<const TQRMemo*>(item.Control.get());
+    ASSERT_NE(memo, nullptr);
+
+    // Whether a pixel between the cell's sides (a pixel in) from report row y0 down to y1 is darker than
+    // the paper.
+    const auto ink = [&](const QImage& page, double scale, double y0, double y1) {
+        for (int y = static_cast<int>(std::ceil(y0 * scale)); y < static_cast<int>(std::ceil(y1 * scale)); ++y)
+            for (int x = static_cast<int>((cell.left() + 1) * scale); x < static_cast<int>(cell.right() * scale); ++x)
+                if (qGray(page.pixel(x, y)) < 200)
+                    return true;
+        return false;
+    };
+    QImage painted(form.CustomerQuickRep.Width() * 3, form.CustomerQuickRep.Height() * 3, QImage::Format_RGB32);
+    painted.fill(Qt::white);
+    {
+        QPainter painter(&painted);
+        painter.scale(3, 3);
+        form.CustomerQuickRep.PaintPage(painter, 0);
+    }
+    const struct
+    {
+        const char* what;
+        QImage page;
+        double scale; // device pixels a report pixel
+        int pitch;    // the line pitch of what drew the page
+    } drawn[] = {
+        {"painted", painted, 3.0, QRLineHeight(memo->Font, 100.0, memo->TightLines)},
+        {"PDF", PdfRenderPage(WritePdf(form), 1, 300), 300.0 / 96, 8}, // one font size apart
+    };
+    for (const auto& d : drawn) {
+        SCOPED_TRACE(d.what);
+        ASSERT_FALSE(d.page.isNull());
+        const int whole = cell.height() / d.pitch;
+        const int end = cell.top() + whole * d.pitch;
+        EXPECT_TRUE(ink(d.page, d.scale, end - d.pitch, end)); // the last whole line
+        // Blank from there down to the row's bottom rule, whose one-pixel line on the painted page starts
+        // half a pixel above the box's end.
+        EXPECT_FALSE(ink(d.page, d.scale, end, cell.bottom() + 0.5));
     }
 }
 

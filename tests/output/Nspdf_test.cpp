@@ -275,6 +275,53 @@ TEST_F(NspdfTest, FourMemoLinesAllPresentAfterALargeTitle)
     EXPECT_LE(tops.back() + 12 * 595.28 / 794, 157 * 595.28 / 794 + 0.5);
 }
 
+// Lines are one font size apart, and a text too long for its box is cut after its last whole line: the
+// line that the box's bottom would cut is left out, so no strip of glyph tops shows just above the
+// border under the box. A box lower than the font still shows its first line, clipped.
+TEST_F(NspdfTest, TextCutByItsBoxEndsOnItsLastWholeLine)
+{
+    nsPDFDocument pdf;
+    ASSERT_TRUE(pdf.NewDocument());
+    pdf.SetDesignSize(595.28, 841.89); // one design unit per point, and per pixel of the rendered page
+    ASSERT_TRUE(pdf.AddPage(nsPdfPage::A4, 0, 0, 0));
+    const struct
+    {
+        const char* what;
+        nsPdfRect box;
+        std::string text;
+        int drawn;
+    } cases[] = {
+        {"a third line cut", {50, 100, 250, 150}, "A1\r\nA2\r\nA3\r\nA4", 2},
+        {"three lines exactly", {300, 100, 500, 160}, "B1\r\nB2\r\nB3\r\nB4", 3},
+        {"lower than the font", {50, 300, 250, 310}, "C1\r\nC2", 1},
+        // A line broken at characters is cut the same way: ４５ would be the third line.
+        {"a broken line cut", {300, 300, 341, 345}, Sjis("０１２３４５"), 2},
+    };
+    for (const auto& c : cases)
+        ASSERT_TRUE(pdf.DrawTextBox(c.box, "MS-Gothic", -20, 0, 0, c.text, 0)) << c.what;
+    ASSERT_TRUE(pdf.SaveToFile(Out("cut.pdf")));
+
+    const std::vector<PdfWord> words = PdfWords(Out("cut.pdf"));
+    const QImage page = PdfRenderPage(Out("cut.pdf"), 1);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QRect box(c.box.Left, c.box.Top, c.box.Right - c.box.Left, c.box.Bottom - c.box.Top);
+        std::vector<double> tops;
+        for (const PdfWord& w : words)
+            if (box.contains(QPointF(w.XMin + 1, w.YMin + 1).toPoint()))
+                tops.push_back(w.YMin);
+        EXPECT_EQ(tops.size(), static_cast<size_t>(c.drawn));
+        ASSERT_GE(tops.size(), static_cast<size_t>(c.drawn));
+        EXPECT_NEAR(tops[static_cast<size_t>(c.drawn) - 1], box.top() + 20.0 * (c.drawn - 1), 1.5);
+        // From the last line's bottom to the box's bottom: background.
+        bool blank = true;
+        for (int y = box.top() + 20 * c.drawn + 1; y < box.bottom(); ++y)
+            for (int x = box.left(); x < box.right(); ++x)
+                blank = blank && qGray(page.pixel(x, y)) > 200;
+        EXPECT_TRUE(blank);
+    }
+}
+
 TEST_F(NspdfTest, FailedItemsAreSkippedAndTheRestIsWritten)
 {
     nsPDFDocument pdf;

@@ -6,8 +6,10 @@
 #include "support/PopplerTools.h"
 
 #include <QFontInfo>
+#include <QPainter>
 #include <QPrinter>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <map>
 #include <utility>
@@ -401,6 +403,69 @@ TEST(QuickRepTest, LinesAreSetOneFontSizeApartOnlyWhereNoSizeFitsOtherwise)
     }
 }
 
+// A memo painted on white as the preview shows it at 300 %: three device pixels a report pixel.
+QImage PaintedAtThreeTimes(const TQRMemo& memo, const QRect& rect)
+{
+    QImage image((rect.right() + 10) * 3, (rect.bottom() + 10) * 3, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.scale(3, 3);
+    memo.Paint(painter, rect, 100.0);
+    return image;
+}
+
+// Whether any pixel of rows [y0, y1) is darker than the background.
+bool InkInRows(const QImage& image, int y0, int y1)
+{
+    for (int y = std::max(0, y0); y < std::min(y1, image.height()); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qGray(image.pixel(x, y)) < 250)
+                return true;
+    return false;
+}
+
+// A text too long for its memo is cut after its last whole line, at the line pitch the memo paints with:
+// a line that the box's bottom would cut is left out, so no strip of glyph tops shows just above the
+// border under the box. A box lower than one line still shows its first line, clipped.
+TEST(QuickRepTest, AMemoCutByItsBoxEndsOnItsLastWholeLine)
+{
+    const struct
+    {
+        const char* what;
+        const char* face;
+        bool tight;
+        int wholeLines, extra; // the box is wholeLines pitches and `extra` pixels high
+        int drawn;
+    } cases[] = {
+        {"a third line cut", "Ume Gothic", false, 2, 7, 2},
+        {"all four exactly", "Ume Gothic", false, 4, 0, 4},
+        {"IPA at its spacing, wider than its size", "IPAGothic", false, 2, 10, 2},
+        {"IPA tight: a fourth line cut", "IPAGothic", true, 3, 9, 3},
+        {"IPA tight: all four exactly, which its spacing would not hold", "IPAGothic", true, 4, 0, 4},
+        {"lower than one line", "Ume Gothic", false, 0, 7, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TQRMemo memo(nullptr);
+        memo.Font = TQRFont{QString::fromUtf8(c.face), -12};
+        memo.TightLines = c.tight;
+        memo.Lines = QStringList(4, QStringLiteral(u"国国国国"));
+        const int pitch = QRLineHeight(memo.Font, 100.0, c.tight);
+        const QRect box(10, 10, 60, c.wholeLines * pitch + c.extra);
+        const QImage painted = PaintedAtThreeTimes(memo, box);
+
+        // Exactly the lines that fit, as a memo holding only those paints them.
+        TQRMemo whole = memo;
+        whole.Lines = memo.Lines.mid(0, c.drawn);
+        EXPECT_TRUE(painted == PaintedAtThreeTimes(whole, box));
+        const int lastTop = box.top() + (c.drawn - 1) * pitch;
+        EXPECT_TRUE(InkInRows(painted, lastTop * 3, std::min(lastTop + pitch, box.bottom() + 1) * 3));
+        // Below the last line down to the bottom of the box: background.
+        EXPECT_FALSE(InkInRows(painted, (lastTop + pitch) * 3, (box.bottom() + 1) * 3));
+        EXPECT_FALSE(InkInRows(painted, (box.bottom() + 1) * 3, painted.height()));
+    }
+}
+
 TEST(QuickRepTest, PrintedPagesHoldTheTextAndThePreviewPreparesFirst)
 {
     InstallFontSubstitutions();
@@ -430,7 +495,7 @@ TEST(QuickRepTest, PrintedPagesHoldTheTextAndThePreviewPreparesFirst)
     auto* narrow = new TQRMemo(list.columns);
     narrow->Left = 900;
     narrow->Width = 30;
-    narrow->Height = 20;
+    narrow->Height = 24; // both lines whole
     narrow->Lines = QStringList{QStringLiteral(u"血液型")};
     // A break that falls on a blank swallows it: the next line starts at the memo's left edge.
     auto* blanks = new TQRMemo(list.detail);

@@ -27,5 +27,5 @@ std::vector<PdfWord> PdfWords(const QString& path);
 QStringList PdfFonts(const QString& path);
 // One row per image of pdfimages -list: "page width height".
 QStringList PdfImages(const QString& path);
-// Page `page` (1-based) rendered at 72 dpi (one pixel per point).
-QImage PdfRenderPage(const QString& path, int page);
+// Page `page` (1-based) rendered at `dpi` (at 72, one pixel per point).
+QImage PdfRenderPage(const QString& path, int page, int dpi = 72);

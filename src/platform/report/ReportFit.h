@@ -1,8 +1,9 @@
 #pragma once
 // Printed text that does not fit its place is drawn smaller until it fits, never below 6 points; only a
-// text that does not fit even then is cut (by its box, as any text is). The reports lay their texts out
-// and say what "fits" means for each place; the search for the size lives here, so both reports shrink
-// alike, and the measures are the pixel-sized font metrics the painting and the PDF use.
+// text that does not fit even then is cut (by its box, as any text is; a memo ends on its last line
+// that lies wholly inside the box). The reports lay their texts out and say what "fits" means for each
+// place; the search for the size lives here, so both reports shrink alike, and the measures are the
+// pixel-sized font metrics the painting and the PDF use.
 
 #include "platform/report/QuickRep.h"
 

@@ -63,9 +63,14 @@ void TQRMemo::Paint(QPainter& painter, const QRect& rect, double zoom) const
     painter.setPen(Qt::black);
     const QFontMetrics metrics(font);
     const int lineHeight = QRLineHeight(Font, zoom, TightLines);
+    const int bottom = rect.top() + rect.height();
     int y = rect.top();
     for (const QString& piece : QRPaintedLines(Lines, Font, rect.width(), WordWrap, zoom)) {
-        if (y >= rect.bottom() + 1)
+        // A text cut by the box ends on its last whole line: a line cut by the bottom would leave the tops
+        // of its glyphs as a strip just above the border. A box lower than one line still shows
+        // what it can of its first line, so that its text never vanishes altogether.
+        const bool first = y == rect.top();
+        if (y >= bottom || (!first && y + lineHeight > bottom))
             break;
         // Each line is drawn in a box of the font's own height, so that the text is never clipped to a
         // tight line's height.
