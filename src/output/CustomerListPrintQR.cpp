@@ -3,6 +3,7 @@
 #include "data/CustomerCodes.h"
 #include "data/Customercdef.h"
 #include "data/PhotoFolder.h"
+#include "platform/PictureLimit.h"
 #include "platform/report/ReportFit.h"
 #include "platform/Text.h"
 #include "platform/TextFile.h"
@@ -301,6 +302,12 @@ QImage TCustomerListQRListForm::PhotoCell(const QString& path, int width, int he
     bool squeezeHere = false;
     const QSize size = reader.size();
     if (size.isValid()) {
+        // A picture the other readers refuse to read whole is refused before any of it is decoded: a
+        // decode scaled down to the cell passes the limit, yet the JPEG library still decodes the whole
+        // picture and holds all of a progressive one, so a file of a few hundred bytes that declares
+        // 32000 x 32000 pixels would take seconds and gigabytes.
+        if (!PictureFitsAllocationLimit(size, reader.imageFormat()))
+            return cell;
         target = PhotoCellRect(size.width(), size.height(), width, height);
         if (target.isEmpty())
             return cell;
