@@ -282,21 +282,18 @@ QImage TCustomerListQRListForm::PhotoCell(const QString& path, int width, int he
     if (path.isEmpty())
         return cell;
     const QString ext = QFileInfo(path).suffix().toLower();
-    QByteArray format;
-    if (ext == QStringLiteral("bmp"))
-        format = "BMP";
-    else if (ext == QStringLiteral("jpg") || ext == QStringLiteral("jpeg"))
-        format = "JPEG";
-    else if (ext == QStringLiteral("png"))
-        format = "PNG";
-    else
+    if (ext != QStringLiteral("bmp") && ext != QStringLiteral("jpg") && ext != QStringLiteral("jpeg") &&
+        ext != QStringLiteral("png"))
         return cell;
     // A missing file, a folder, and a pipe or a device of the photograph's name (refused before any of
     // it is read: printing never waits on it) leave the cell empty.
     QFile file;
     if (!OpenRegularFile(file, path))
         return cell;
-    QImageReader reader(&file, format);
+    // The picture's kind is told by its bytes, as the entry window and the PDF writer tell it, so a
+    // picture stored under another kind's extension prints as it shows there.
+    QImageReader reader(&file);
+    reader.setDecideFormatFromContent(true);
     reader.setAutoTransform(false);
     QRect target;
     bool squeezeHere = false;

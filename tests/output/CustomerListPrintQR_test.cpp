@@ -809,6 +809,49 @@ TEST_F(CustomerListReportTest, SqueezedPhotographKeepsItsColoursWhateverItsDepth
     }
 }
 
+TEST_F(CustomerListReportTest, PhotographIsToldByItsBytesWhateverItsExtension)
+{
+    // Left half blue, right half red; a picture smaller than the cell keeps its size, a larger one is
+    // squeezed into it (JPEG then decodes it scaled down).
+    const struct
+    {
+        const char* photo;
+        const char* format;
+        QSize size;
+    } cases[] = {{"00-0001.JPEG", "PNG", {40, 30}},  {"00-0002.PNG", "JPEG", {40, 30}},
+                 {"00-0003.jpg", "PNG", {212, 112}}, {"00-0004.png", "JPEG", {212, 112}},
+                 {"00-0005.BMP", "PNG", {40, 30}},   {"00-0006.jpeg", "BMP", {212, 112}}};
+    int n = 0;
+    for (const auto& c : cases) {
+        QImage picture(c.size, QImage::Format_RGB32);
+        picture.fill(Qt::blue);
+        for (int y = 0; y < c.size.height(); ++y)
+            for (int x = c.size.width() / 2; x < c.size.width(); ++x)
+                picture.setPixelColor(x, y, Qt::red);
+        typCustomerData customer = Customer(++n);
+        customer.Photo = QString::fromUtf8(c.photo);
+        ASSERT_TRUE(picture.save(program_.filePath(QStringLiteral("PHOTO/") + customer.Photo), c.format));
+        Put(customer);
+    }
+    TCustomerListQRListForm form;
+    Prepare(form);
+    auto near = [](const QColor& a, const QColor& b) {
+        return std::abs(a.red() - b.red()) < 40 && std::abs(a.green() - b.green()) < 40 &&
+               std::abs(a.blue() - b.blue()) < 40;
+    };
+    for (int row = 0; row < n; ++row) {
+        SCOPED_TRACE(cases[row].photo);
+        const typQRepPDFData* cell = Cell(form, 0, row, 0);
+        ASSERT_NE(cell, nullptr);
+        const QImage& picture = cell->Picture;
+        ASSERT_EQ(picture.size(), QSize(53, 56));
+        EXPECT_TRUE(near(picture.pixelColor(12, 27), Qt::blue)) << picture.pixelColor(12, 27).name().toStdString();
+        EXPECT_TRUE(near(picture.pixelColor(38, 27), Qt::red)) << picture.pixelColor(38, 27).name().toStdString();
+        EXPECT_EQ(picture.pixelColor(52, 27), QColor(Qt::white));
+        EXPECT_EQ(picture.pixelColor(26, 55), QColor(Qt::white));
+    }
+}
+
 TEST_F(CustomerListReportTest, APictureTooLargeToReadWholeLeavesItsCellWhite)
 {
     // A 64 x 48 JPEG whose frame header is made to declare 32000 x 32000 pixels. Read whole it would
