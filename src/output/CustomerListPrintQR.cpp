@@ -3,6 +3,7 @@
 #include "data/CustomerCodes.h"
 #include "data/Customercdef.h"
 #include "data/PhotoFolder.h"
+#include "platform/PictureLimit.h"
 #include "platform/report/ReportFit.h"
 #include "platform/Text.h"
 #include "platform/TextFile.h"
@@ -281,26 +282,29 @@ QImage TCustomerListQRListForm::PhotoCell(const QString& path, int width, int he
     if (path.isEmpty())
         return cell;
     const QString ext = QFileInfo(path).suffix().toLower();
-    QByteArray format;
-    if (ext == QStringLiteral("bmp"))
-        format = "BMP";
-    else if (ext == QStringLiteral("jpg") || ext == QStringLiteral("jpeg"))
-        format = "JPEG";
-    else if (ext == QStringLiteral("png"))
-        format = "PNG";
-    else
+    if (ext != QStringLiteral("bmp") && ext != QStringLiteral("jpg") && ext != QStringLiteral("jpeg") &&
+        ext != QStringLiteral("png"))
         return cell;
     // A missing file, a folder, and a pipe or a device of the photograph's name (refused before any of
     // it is read: printing never waits on it) leave the cell empty.
     QFile file;
     if (!OpenRegularFile(file, path))
         return cell;
-    QImageReader reader(&file, format);
+    // The picture's kind is told by its bytes, as the entry window and the PDF writer tell it, so a
+    // picture stored under another kind's extension prints as it shows there.
+    QImageReader reader(&file);
+    reader.setDecideFormatFromContent(true);
     reader.setAutoTransform(false);
     QRect target;
     bool squeezeHere = false;
     const QSize size = reader.size();
     if (size.isValid()) {
+        // A picture the other readers refuse to read whole is refused before any of it is decoded: a
+        // decode scaled down to the cell passes the limit, yet the JPEG library still decodes the whole
+        // picture and holds all of a progressive one, so a file of a few hundred bytes that declares
+        // 32000 x 32000 pixels would take seconds and gigabytes.
+        if (!PictureFitsAllocationLimit(size, reader.imageFormat()))
+            return cell;
         target = PhotoCellRect(size.width(), size.height(), width, height);
         if (target.isEmpty())
             return cell;

@@ -99,9 +99,11 @@ public:
     // report's (left, top, right - 1, bottom - 1) covers: in each direction a smaller picture keeps its
     // size and is centred, a larger one is squeezed to the cell.
     static QRect PhotoCellRect(int pw, int ph, int cw, int ch);
-    // The photograph cell of the picture file: white, with the picture drawn into PhotoCellRect. A
-    // missing file, an extension other than .bmp, .jpg, .jpeg and .png (in any case) or a picture that
-    // cannot be read leaves the cell white.
+    // The photograph cell of the picture file: white, with the picture drawn into PhotoCellRect. The
+    // picture's kind is told by its bytes, whichever of the extensions it has. A missing file, an
+    // extension other than .bmp, .jpg, .jpeg and .png (in any case), a picture that cannot be read or
+    // one whose declared size passes the readers' allocation limit (platform/PictureLimit.h) leaves the
+    // cell white.
     static QImage PhotoCell(const QString& path, int width, int height);
 
 private:

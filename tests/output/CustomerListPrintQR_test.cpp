@@ -11,10 +11,13 @@
 #include "support/PrivateTempDir.h"
 #include "support/StandInFaces.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFontInfo>
 #include <QImage>
+#include <QImageReader>
+#include <QImageWriter>
 #include <QPainter>
 #include <QPrinter>
 #include <QTemporaryDir>
@@ -868,6 +871,94 @@ TEST_F(CustomerListReportTest, SqueezedPhotographKeepsItsColoursWhateverItsDepth
         EXPECT_TRUE(near(left, onWhite(c.colours[1]), 40)) << text(left);
         const QColor topRight = page.pixelColor(66, 85 + 45 * row);
         EXPECT_TRUE(near(topRight, onWhite(c.colours[0]), 40)) << text(topRight);
+    }
+}
+
+TEST_F(CustomerListReportTest, PhotographIsToldByItsBytesWhateverItsExtension)
+{
+    // Left half blue, right half red; a picture smaller than the cell keeps its size, a larger one is
+    // squeezed into it (JPEG then decodes it scaled down).
+    const struct
+    {
+        const char* photo;
+        const char* format;
+        QSize size;
+    } cases[] = {{"00-0001.JPEG", "PNG", {40, 30}},  {"00-0002.PNG", "JPEG", {40, 30}},
+                 {"00-0003.jpg", "PNG", {212, 112}}, {"00-0004.png", "JPEG", {212, 112}},
+                 {"00-0005.BMP", "PNG", {40, 30}},   {"00-0006.jpeg", "BMP", {212, 112}}};
+    int n = 0;
+    for (const auto& c : cases) {
+        QImage picture(c.size, QImage::Format_RGB32);
+        picture.fill(Qt::blue);
+        for (int y = 0; y < c.size.height(); ++y)
+            for (int x = c.size.width() / 2; x < c.size.width(); ++x)
+                picture.setPixelColor(x, y, Qt::red);
+        typCustomerData customer = Customer(++n);
+        customer.Photo = QString::fromUtf8(c.photo);
+        ASSERT_TRUE(picture.save(program_.filePath(QStringLiteral("PHOTO/") + customer.Photo), c.format));
+        Put(customer);
+    }
+    TCustomerListQRListForm form;
+    Prepare(form);
+    auto near = [](const QColor& a, const QColor& b) {
+        return std::abs(a.red() - b.red()) < 40 && std::abs(a.green() - b.green()) < 40 &&
+               std::abs(a.blue() - b.blue()) < 40;
+    };
+    for (int row = 0; row < n; ++row) {
+        SCOPED_TRACE(cases[row].photo);
+        const typQRepPDFData* cell = Cell(form, 0, row, 0);
+        ASSERT_NE(cell, nullptr);
+        const QImage& picture = cell->Picture;
+        ASSERT_EQ(picture.size(), QSize(53, 56));
+        EXPECT_TRUE(near(picture.pixelColor(12, 27), Qt::blue)) << picture.pixelColor(12, 27).name().toStdString();
+        EXPECT_TRUE(near(picture.pixelColor(38, 27), Qt::red)) << picture.pixelColor(38, 27).name().toStdString();
+        EXPECT_EQ(picture.pixelColor(52, 27), QColor(Qt::white));
+        EXPECT_EQ(picture.pixelColor(26, 55), QColor(Qt::white));
+    }
+}
+
+TEST_F(CustomerListReportTest, APictureTooLargeToReadWholeLeavesItsCellWhite)
+{
+    // A 64 x 48 JPEG whose frame header is made to declare 32000 x 32000 pixels. Read whole it would
+    // pass the readers' allocation limit; read scaled down the JPEG library would still hold all of it
+    // (gigabytes for a progressive one) and fill what the few scans leave out.
+    const struct
+    {
+        bool progressive;
+        const char* frame; // the frame marker and its header as written: length, precision, height, width
+    } cases[] = {{true, "\xFF\xC2\x00\x0B\x08\x00\x30\x00\x40"}, {false, "\xFF\xC0\x00\x0B\x08\x00\x30\x00\x40"}};
+    QImage white(53, 56, QImage::Format_RGB32);
+    white.fill(Qt::white);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.progressive ? "progressive" : "baseline");
+        QImage grey(64, 48, QImage::Format_Grayscale8);
+        grey.fill(90);
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        ASSERT_TRUE(buffer.open(QIODevice::WriteOnly));
+        QImageWriter writer(&buffer, "JPEG");
+        writer.setProgressiveScanWrite(c.progressive);
+        ASSERT_TRUE(writer.write(grey));
+        buffer.close();
+        const QByteArray frame(c.frame, 9);
+        const qsizetype at = bytes.indexOf(frame);
+        ASSERT_GT(at, 0);
+        bytes[at + 5] = bytes[at + 7] = '\x7D';
+        bytes[at + 6] = bytes[at + 8] = '\x00';
+        ASSERT_EQ(bytes.mid(at, 9), QByteArray(c.progressive ? "\xFF\xC2\x00\x0B\x08\x7D\x00\x7D\x00"
+                                                             : "\xFF\xC0\x00\x0B\x08\x7D\x00\x7D\x00",
+                                               9));
+        QBuffer forged(&bytes);
+        ASSERT_TRUE(forged.open(QIODevice::ReadOnly));
+        ASSERT_EQ(QImageReader(&forged).size(), QSize(32000, 32000));
+
+        const QString path = program_.filePath(QStringLiteral("PHOTO/00-0001.JPEG"));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(file.write(bytes), bytes.size());
+        file.close();
+        const QImage cell = TCustomerListQRListForm::PhotoCell(path, 53, 56);
+        EXPECT_TRUE(cell == white) << "the middle is " << cell.pixelColor(26, 27).name().toStdString();
     }
 }
 
