@@ -194,6 +194,20 @@ protected:
                 return &item;
         return nullptr;
     }
+    // Where a recorded cell lies on the page, as the painted page places it.
+    static QRect CellRect(const typQRepPDFData& recorded)
+    {
+        return QRect(recorded.Rect.Left, recorded.Rect.Top, recorded.Rect.Right - recorded.Rect.Left,
+                     recorded.Rect.Bottom - recorded.Rect.Top);
+    }
+    // The memo the first painted page places at rect (what the preview and the printer draw), or null.
+    static const TQRMemo* PaintedMemo(const TCustomerListQRListForm& form, const QRect& rect)
+    {
+        for (const TQRPlacedItem& item : form.CustomerQuickRep.Pages().at(0).Items)
+            if (item.Rect == rect && item.Control->ControlKind() == TQRPrintable::Kind::Memo)
+                return static_cast<const TQRMemo*>(item.Control.get());
+        return nullptr;
+    }
     static int ColumnOf(const TCustomerListQRListForm& form, int fieldIndex)
     {
         for (size_t i = 0; i < form.Columns.size(); ++i)
@@ -450,12 +464,8 @@ TEST_F(CustomerListReportTest, TextsThatDoNotFitTheirCellAreDrawnSmallerUntilThe
         EXPECT_EQ(recorded->Text.toStdString(), expected);
         EXPECT_EQ(recorded->FontSize, -c.pixels); // what the PDF draws
         // What the preview and the printer paint: the same cell in the same font.
-        const QRect rect(recorded->Rect.Left, recorded->Rect.Top, recorded->Rect.Right - recorded->Rect.Left,
-                         recorded->Rect.Bottom - recorded->Rect.Top);
-        const TQRMemo* painted = nullptr;
-        for (const TQRPlacedItem& item : form.CustomerQuickRep.Pages().at(0).Items)
-            if (item.Rect == rect && item.Control->ControlKind() == TQRPrintable::Kind::Memo)
-                painted = static_cast<const TQRMemo*>(item.Control.get());
+        const QRect rect = CellRect(*recorded);
+        const TQRMemo* painted = PaintedMemo(form, rect);
         ASSERT_NE(painted, nullptr);
         EXPECT_EQ(painted->Font.Height, -c.pixels);
         EXPECT_EQ(painted->Lines.join(QStringLiteral("\r\n")).toStdString(), expected);
@@ -551,12 +561,8 @@ TEST_F(CustomerListReportTest, ShrunkLinesLieInsideTheirRowInEitherFace)
         const std::string text = QString::fromUtf16(cells[row].text).toStdString();
         EXPECT_EQ(recorded->Text.toStdString(), text);
         EXPECT_EQ(recorded->FontSize, -cells[row].pixels);
-        const QRect rect(recorded->Rect.Left, recorded->Rect.Top, recorded->Rect.Right - recorded->Rect.Left,
-                         recorded->Rect.Bottom - recorded->Rect.Top);
-        const TQRMemo* painted = nullptr;
-        for (const TQRPlacedItem& item : form.CustomerQuickRep.Pages().at(0).Items)
-            if (item.Rect == rect && item.Control->ControlKind() == TQRPrintable::Kind::Memo)
-                painted = static_cast<const TQRMemo*>(item.Control.get());
+        const QRect rect = CellRect(*recorded);
+        const TQRMemo* painted = PaintedMemo(form, rect);
         ASSERT_NE(painted, nullptr);
         EXPECT_EQ(painted->Font.Height, -cells[row].pixels);
         EXPECT_EQ(painted->Lines.join(QStringLiteral("\r\n")).toStdString(), text);
@@ -611,12 +617,8 @@ TEST_F(CustomerListReportTest, AnOverlongSummaryEndsOnItsLastWholeLineInEitherFa
     const typQRepPDFData* recorded = Cell(form, 0, 0, ColumnOf(form, 5));
     ASSERT_NE(recorded, nullptr);
     ASSERT_EQ(recorded->FontSize, -8);
-    const QRect cell(recorded->Rect.Left, recorded->Rect.Top, recorded->Rect.Right - recorded->Rect.Left,
-                     recorded->Rect.Bottom - recorded->Rect.Top);
-    const TQRMemo* memo = nullptr;
-    for (const TQRPlacedItem& item : form.CustomerQuickRep.Pages().at(0).Items)
-        if (item.Rect == cell && item.Control->ControlKind() == TQRPrintable::Kind::Memo)
-            memo = static_cast<const TQRMemo*>(item.Control.get());
+    const QRect cell = CellRect(*recorded);
+    const TQRMemo* memo = PaintedMemo(form, cell);
     ASSERT_NE(memo, nullptr);
 
     // Whether a pixel between the cell's sides (a pixel in) from report row y0 down to y1 is darker than
