@@ -25,7 +25,8 @@ namespace {
 // A temporary file of AtomicFile is "." + the target's name + "." + six random letters or digits +
 // ".tmp".
 constexpr qsizetype kTemporaryRandom = 6;
-constexpr const char* kTemporarySuffix = ".tmp";
+constexpr char kTemporarySuffix[] = ".tmp";
+constexpr qsizetype kTemporarySuffixLength = sizeof kTemporarySuffix - 1;
 
 #if LEDGORA_TEST_HOOKS
 std::atomic<long long> g_failAfter{-1};
@@ -245,7 +246,7 @@ bool AtomicFile::Open(QString* error)
     // The ".tmp" after the six random characters keeps the name apart from any hidden file a user
     // keeps beside the target (".customer.dat.backup"), so that the start-up sweep can tell them apart.
     tempPath_ = dir + "/." + base + ".XXXXXX" + kTemporarySuffix;
-    fd_ = ::mkstemps(tempPath_.data(), static_cast<int>(std::strlen(kTemporarySuffix)));
+    fd_ = ::mkstemps(tempPath_.data(), static_cast<int>(kTemporarySuffixLength));
     if (fd_ < 0) {
         tempPath_.clear();
         fail(errno, error);
@@ -399,10 +400,10 @@ bool CopyFileAtomically(int sourceFd, const QString& target, Durability durabili
 
 bool IsAtomicFileTemporaryName(const QString& fileName, const QString& targetName)
 {
-    const QString suffix = QString::fromLatin1(kTemporarySuffix);
-    if (targetName.isEmpty() || fileName.size() != 1 + targetName.size() + 1 + kTemporaryRandom + suffix.size() ||
+    if (targetName.isEmpty() ||
+        fileName.size() != 1 + targetName.size() + 1 + kTemporaryRandom + kTemporarySuffixLength ||
         !fileName.startsWith(u'.') || QStringView(fileName).mid(1, targetName.size()) != targetName ||
-        fileName[1 + targetName.size()] != u'.' || !fileName.endsWith(suffix))
+        fileName[1 + targetName.size()] != u'.' || !fileName.endsWith(QLatin1String(kTemporarySuffix)))
         return false;
     const qsizetype random = 1 + targetName.size() + 1;
     for (qsizetype i = random; i < random + kTemporaryRandom; ++i) {
@@ -432,7 +433,7 @@ int RemoveStaleTemporaryFiles(const QString& folder, const std::function<bool(co
     for (const QString& name : names) {
         // The target a temporary name stands for lies between the leading "." and the "." before the
         // six characters mkstemps filled in.
-        const qsizetype around = 1 + 1 + kTemporaryRandom + static_cast<qsizetype>(std::strlen(kTemporarySuffix));
+        constexpr qsizetype around = 1 + 1 + kTemporaryRandom + kTemporarySuffixLength;
         if (name.size() <= around)
             continue;
         const QString target = name.mid(1, name.size() - around);

@@ -43,6 +43,24 @@ typCustomerData Customer(int n)
     return c;
 }
 
+// A picture whose left half is blue and right half red.
+QImage BlueRedHalves(QSize size)
+{
+    QImage picture(size, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = size.width() / 2; x < size.width(); ++x)
+            picture.setPixelColor(x, y, Qt::red);
+    return picture;
+}
+
+// Whether every channel of a lies within tolerance of b's.
+bool NearColour(const QColor& a, const QColor& b, int tolerance)
+{
+    return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance &&
+           std::abs(a.blue() - b.blue()) <= tolerance;
+}
+
 void AppendBigEndian(QByteArray& bytes, std::uint32_t value)
 {
     for (int shift = 24; shift >= 0; shift -= 8)
@@ -735,25 +753,17 @@ TEST_F(CustomerListReportTest, APhotographThatIsNotARegularFileLeavesItsCellWhit
 TEST_F(CustomerListReportTest, LargePhotographIsSqueezedIntoTheCell)
 {
     // 212 x 112: left half blue, right half red; squeezed into the 52 x 55 pixels the cell draws on.
-    QImage picture(212, 112, QImage::Format_RGB32);
-    picture.fill(Qt::blue);
-    for (int y = 0; y < 112; ++y)
-        for (int x = 106; x < 212; ++x)
-            picture.setPixelColor(x, y, Qt::red);
+    const QImage picture = BlueRedHalves({212, 112});
     for (const char* ext : {"jpeg", "bmp"}) {
         SCOPED_TRACE(ext);
         const QString path = program_.filePath(QStringLiteral("PHOTO/big.") + QString::fromUtf8(ext));
         ASSERT_TRUE(picture.save(path));
         const QImage cell = TCustomerListQRListForm::PhotoCell(path, 53, 56);
         ASSERT_EQ(cell.size(), QSize(53, 56));
-        auto near = [](const QColor& a, const QColor& b) {
-            return std::abs(a.red() - b.red()) < 40 && std::abs(a.green() - b.green()) < 40 &&
-                   std::abs(a.blue() - b.blue()) < 40;
-        };
-        EXPECT_TRUE(near(cell.pixelColor(0, 0), Qt::blue));
-        EXPECT_TRUE(near(cell.pixelColor(10, 50), Qt::blue));
-        EXPECT_TRUE(near(cell.pixelColor(42, 27), Qt::red));
-        EXPECT_TRUE(near(cell.pixelColor(51, 54), Qt::red));
+        EXPECT_TRUE(NearColour(cell.pixelColor(0, 0), Qt::blue, 39));
+        EXPECT_TRUE(NearColour(cell.pixelColor(10, 50), Qt::blue, 39));
+        EXPECT_TRUE(NearColour(cell.pixelColor(42, 27), Qt::red, 39));
+        EXPECT_TRUE(NearColour(cell.pixelColor(51, 54), Qt::red, 39));
         EXPECT_EQ(cell.pixelColor(52, 27), QColor(Qt::white));
         EXPECT_EQ(cell.pixelColor(26, 55), QColor(Qt::white));
     }
@@ -793,10 +803,6 @@ TEST_F(CustomerListReportTest, SqueezedPhotographKeepsItsColoursWhateverItsDepth
         const int a = qAlpha(c);
         auto mix = [a](int v) { return (v * a + 255 * (255 - a) + 127) / 255; };
         return QColor(mix(qRed(c)), mix(qGreen(c)), mix(qBlue(c)));
-    };
-    auto near = [](const QColor& a, const QColor& b, int tolerance) {
-        return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance &&
-               std::abs(a.blue() - b.blue()) <= tolerance;
     };
     auto text = [](const QColor& c) { return c.name().toStdString(); };
     int n = 0;
@@ -843,10 +849,10 @@ TEST_F(CustomerListReportTest, SqueezedPhotographKeepsItsColoursWhateverItsDepth
 
         const QImage cell = TCustomerListQRListForm::PhotoCell(path, 53, 56);
         ASSERT_EQ(cell.size(), QSize(53, 56));
-        EXPECT_TRUE(near(cell.pixelColor(13, 27), left, 2)) << text(cell.pixelColor(13, 27));
-        EXPECT_TRUE(near(cell.pixelColor(6, 50), left, 2)) << text(cell.pixelColor(6, 50));
-        EXPECT_TRUE(near(cell.pixelColor(39, 13), topRight, 2)) << text(cell.pixelColor(39, 13));
-        EXPECT_TRUE(near(cell.pixelColor(48, 4), topRight, 2)) << text(cell.pixelColor(48, 4));
+        EXPECT_TRUE(NearColour(cell.pixelColor(13, 27), left, 2)) << text(cell.pixelColor(13, 27));
+        EXPECT_TRUE(NearColour(cell.pixelColor(6, 50), left, 2)) << text(cell.pixelColor(6, 50));
+        EXPECT_TRUE(NearColour(cell.pixelColor(39, 13), topRight, 2)) << text(cell.pixelColor(39, 13));
+        EXPECT_TRUE(NearColour(cell.pixelColor(48, 4), topRight, 2)) << text(cell.pixelColor(48, 4));
         int sr = 0, sg = 0, sb = 0;
         for (int y = 38; y < 44; ++y)
             for (int x = 36; x < 42; ++x) {
@@ -856,7 +862,7 @@ TEST_F(CustomerListReportTest, SqueezedPhotographKeepsItsColoursWhateverItsDepth
                 sb += p.blue();
             }
         const QColor blended(sr / 36, sg / 36, sb / 36);
-        EXPECT_TRUE(near(blended, mean, 16)) << text(blended) << " for " << text(mean);
+        EXPECT_TRUE(NearColour(blended, mean, 16)) << text(blended) << " for " << text(mean);
         EXPECT_EQ(cell.pixelColor(52, 27), QColor(Qt::white));
         EXPECT_EQ(cell.pixelColor(26, 55), QColor(Qt::white));
     }
@@ -870,9 +876,9 @@ TEST_F(CustomerListReportTest, SqueezedPhotographKeepsItsColoursWhateverItsDepth
         const Case& c = cases[row];
         SCOPED_TRACE(c.name);
         const QColor left = page.pixelColor(46, 95 + 45 * row);
-        EXPECT_TRUE(near(left, onWhite(c.colours[1]), 40)) << text(left);
+        EXPECT_TRUE(NearColour(left, onWhite(c.colours[1]), 40)) << text(left);
         const QColor topRight = page.pixelColor(66, 85 + 45 * row);
-        EXPECT_TRUE(near(topRight, onWhite(c.colours[0]), 40)) << text(topRight);
+        EXPECT_TRUE(NearColour(topRight, onWhite(c.colours[0]), 40)) << text(topRight);
     }
 }
 
@@ -890,30 +896,23 @@ TEST_F(CustomerListReportTest, PhotographIsToldByItsBytesWhateverItsExtension)
                  {"00-0005.BMP", "PNG", {40, 30}},   {"00-0006.jpeg", "BMP", {212, 112}}};
     int n = 0;
     for (const auto& c : cases) {
-        QImage picture(c.size, QImage::Format_RGB32);
-        picture.fill(Qt::blue);
-        for (int y = 0; y < c.size.height(); ++y)
-            for (int x = c.size.width() / 2; x < c.size.width(); ++x)
-                picture.setPixelColor(x, y, Qt::red);
         typCustomerData customer = Customer(++n);
         customer.Photo = QString::fromUtf8(c.photo);
-        ASSERT_TRUE(picture.save(program_.filePath(QStringLiteral("PHOTO/") + customer.Photo), c.format));
+        ASSERT_TRUE(BlueRedHalves(c.size).save(program_.filePath(QStringLiteral("PHOTO/") + customer.Photo), c.format));
         Put(customer);
     }
     TCustomerListQRListForm form;
     Prepare(form);
-    auto near = [](const QColor& a, const QColor& b) {
-        return std::abs(a.red() - b.red()) < 40 && std::abs(a.green() - b.green()) < 40 &&
-               std::abs(a.blue() - b.blue()) < 40;
-    };
     for (int row = 0; row < n; ++row) {
         SCOPED_TRACE(cases[row].photo);
         const typQRepPDFData* cell = Cell(form, 0, row, 0);
         ASSERT_NE(cell, nullptr);
         const QImage& picture = cell->Picture;
         ASSERT_EQ(picture.size(), QSize(53, 56));
-        EXPECT_TRUE(near(picture.pixelColor(12, 27), Qt::blue)) << picture.pixelColor(12, 27).name().toStdString();
-        EXPECT_TRUE(near(picture.pixelColor(38, 27), Qt::red)) << picture.pixelColor(38, 27).name().toStdString();
+        EXPECT_TRUE(NearColour(picture.pixelColor(12, 27), Qt::blue, 39))
+            << picture.pixelColor(12, 27).name().toStdString();
+        EXPECT_TRUE(NearColour(picture.pixelColor(38, 27), Qt::red, 39))
+            << picture.pixelColor(38, 27).name().toStdString();
         EXPECT_EQ(picture.pixelColor(52, 27), QColor(Qt::white));
         EXPECT_EQ(picture.pixelColor(26, 55), QColor(Qt::white));
     }
